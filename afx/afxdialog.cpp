@@ -1,0 +1,171 @@
+#include "afxdialog.h"
+#include <windows.h>
+#include <commctrl.h>
+#include "afxapp.h"
+
+namespace {
+// Templates name common controls (the progress bar), registered on first use.
+void RegisterCommonControls()
+{
+    static const BOOL registered = [] {
+        INITCOMMONCONTROLSEX controls = { sizeof(INITCOMMONCONTROLSEX), ICC_WIN95_CLASSES };
+        return ::InitCommonControlsEx(&controls);
+    }();
+    (void)registered;
+}
+}  // namespace
+
+BEGIN_MESSAGE_MAP(CDialog, CWnd)
+    ON_COMMAND(IDOK, &CDialog::OnOK)
+    ON_COMMAND(IDCANCEL, &CDialog::OnCancel)
+END_MESSAGE_MAP()
+
+CDialog::~CDialog()
+{
+    // The window goes with its object; only its own thread may destroy it.
+    if (m_hWnd != nullptr && ::IsWindow(m_hWnd)
+        && ::GetWindowThreadProcessId(m_hWnd, nullptr) == ::GetCurrentThreadId()) {
+        HWND hWnd = Detach();
+        ::DestroyWindow(hWnd);
+    }
+}
+
+BOOL CDialog::Create(UINT templateId, CWnd* parent)
+{
+    m_nIDHelp = templateId;
+    m_pParentWnd = parent;
+    m_modal = FALSE;
+    RegisterCommonControls();
+    HWND hWnd = ::CreateDialogParamA(::GetModuleHandleA(nullptr), MAKEINTRESOURCEA(templateId),
+                                     parent ? parent->m_hWnd : nullptr, &CDialog::DialogProc,
+                                     reinterpret_cast<LPARAM>(this));
+    return hWnd != nullptr;
+}
+
+INT_PTR CDialog::DoModal()
+{
+    CWnd* owner = m_pParentWnd ? m_pParentWnd : AfxGetMainWnd();
+    m_modal = TRUE;
+    RegisterCommonControls();
+    INT_PTR result = ::DialogBoxParamA(::GetModuleHandleA(nullptr), MAKEINTRESOURCEA(m_nIDHelp),
+                                       owner ? owner->m_hWnd : nullptr, &CDialog::DialogProc,
+                                       reinterpret_cast<LPARAM>(this));
+    m_modal = FALSE;
+    return result;
+}
+
+void CDialog::EndDialog(int result)
+{
+    ::EndDialog(m_hWnd, result);
+}
+
+BOOL CDialog::UpdateData(BOOL saveAndValidate)
+{
+    CDataExchange dx(this, saveAndValidate);
+    DoDataExchange(&dx);
+    return TRUE;
+}
+
+BOOL CDialog::OnInitDialog()
+{
+    UpdateData(FALSE);
+    return TRUE;
+}
+
+void CDialog::OnOK()
+{
+    UpdateData(TRUE);
+    EndDialog(IDOK);
+}
+
+void CDialog::OnCancel()
+{
+    EndDialog(IDCANCEL);
+}
+
+void CDialog::OnPaint()
+{
+    PAINTSTRUCT paint;
+    ::BeginPaint(m_hWnd, &paint);
+    ::EndPaint(m_hWnd, &paint);
+}
+
+INT_PTR CALLBACK CDialog::DialogProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (message == WM_INITDIALOG) {
+        CDialog* dialog = reinterpret_cast<CDialog*>(lParam);
+        dialog->Attach(hWnd);
+        BOOL result = dialog->OnInitDialog();
+        dialog->CenterWindow();
+        return result;
+    }
+    CWnd* wnd = FromHandlePermanent(hWnd);
+    if (wnd == nullptr)
+        return FALSE;
+    if (message == WM_NCDESTROY) {
+        wnd->Detach();
+        wnd->PostNcDestroy();
+        return FALSE;
+    }
+    LRESULT result = 0;
+    if (!wnd->OnWndMsg(message, wParam, lParam, &result))
+        return FALSE;
+    switch (message) {
+    case WM_CTLCOLORMSGBOX: case WM_CTLCOLOREDIT: case WM_CTLCOLORLISTBOX: case WM_CTLCOLORBTN:
+    case WM_CTLCOLORDLG: case WM_CTLCOLORSCROLLBAR: case WM_CTLCOLORSTATIC:
+    case WM_COMPAREITEM: case WM_VKEYTOITEM: case WM_CHARTOITEM: case WM_QUERYDRAGICON:
+        return static_cast<INT_PTR>(result);
+    default:
+        ::SetWindowLongPtrA(hWnd, DWLP_MSGRESULT, result);
+        return TRUE;
+    }
+}
+
+void DDX_Control(CDataExchange* dx, int id, CWnd& control)
+{
+    if (control.m_hWnd == nullptr)
+        control.SubclassDlgItem(static_cast<UINT>(id), dx->m_pDlgWnd);
+}
+
+void DDX_Check(CDataExchange* dx, int id, int& value)
+{
+    if (dx->m_bSaveAndValidate)
+        value = static_cast<int>(dx->m_pDlgWnd->SendDlgItemMessage(id, BM_GETCHECK));
+    else
+        dx->m_pDlgWnd->SendDlgItemMessage(id, BM_SETCHECK, static_cast<WPARAM>(value));
+}
+
+void DDX_Text(CDataExchange* dx, int id, CString& value)
+{
+    HWND control = dx->m_pDlgWnd->GetDlgItem(id);
+    if (dx->m_bSaveAndValidate) {
+        int length = ::GetWindowTextLengthA(control);
+        ::GetWindowTextA(control, value.GetBuffer(length), length + 1);
+        value.ReleaseBuffer();
+    } else {
+        ::SetWindowTextA(control, value);
+    }
+}
+
+void DDX_CBString(CDataExchange* dx, int id, CString& value)
+{
+    HWND combo = dx->m_pDlgWnd->GetDlgItem(id);
+    if (dx->m_bSaveAndValidate) {
+        int length = ::GetWindowTextLengthA(combo);
+        ::GetWindowTextA(combo, value.GetBuffer(length), length + 1);
+        value.ReleaseBuffer();
+        return;
+    }
+    // A drop-down list shows only its items: select the item of that text.
+    // A combo with an edit field shows the text itself.
+    if ((::GetWindowLongA(combo, GWL_STYLE) & 0x3) != CBS_DROPDOWNLIST) {
+        ::SetWindowTextA(combo, value);
+        return;
+    }
+    if (value.IsEmpty())
+        return;
+    LRESULT index = ::SendMessageA(combo, CB_FINDSTRINGEXACT, static_cast<WPARAM>(-1),
+                                   reinterpret_cast<LPARAM>(value.GetString()));
+    if (index != CB_ERR)
+        ::SendMessageA(combo, CB_SETCURSEL, static_cast<WPARAM>(index), 0);
+}

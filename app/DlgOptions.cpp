@@ -1,0 +1,61 @@
+// The slice of the main dialog that the engine uses: option reads, the job
+// controls and the auto-exit timer.
+#include "VantrelDlg.h"
+
+namespace {
+// Recursive, because assigning a text can notify a handler that reads it back.
+struct OptionCriticalSection {
+    CRITICAL_SECTION section;
+    OptionCriticalSection() { ::InitializeCriticalSection(&section); }
+};
+OptionCriticalSection& OptionSection()
+{
+    static OptionCriticalSection instance;
+    return instance;
+}
+}  // namespace
+
+COptionLock::COptionLock()
+{
+    ::EnterCriticalSection(&OptionSection().section);
+}
+
+COptionLock::~COptionLock()
+{
+    ::LeaveCriticalSection(&OptionSection().section);
+}
+
+CString CVantrelDlg::LogFilename() const
+{
+    COptionLock lock;
+    return log_filename;
+}
+
+CString CVantrelDlg::NumWritesText() const
+{
+    COptionLock lock;
+    return num_writes_text;
+}
+
+CString CVantrelDlg::WritePatternText() const
+{
+    COptionLock lock;
+    return write_pattern_text;
+}
+
+void CVantrelDlg::EnableControls(int enable)
+{
+    drive_combo.EnableWindow(enable);
+    shred_freespace_button.EnableWindow(enable);
+    shred_file_button.EnableWindow(enable);
+    shred_folder_button.EnableWindow(enable);
+    browse_button.EnableWindow(enable);
+    show_log_button.EnableWindow(enable);
+}
+
+UINT_PTR CVantrelDlg::ResetTimer(UINT_PTR id, UINT elapse)
+{
+    if (!KillTimer(id))
+        return 0;
+    return SetTimer(id, elapse, nullptr);
+}

@@ -1,0 +1,79 @@
+// CVantrelDlg: the main dialog. It holds every option that the shredding
+// engine reads, the controls the engine writes, and the auto-exit timer.
+#pragma once
+#include "afxcontrols.h"
+#include "afxdialog.h"
+#include "afxgdi.h"
+#include "StaticEx.h"
+#include "resource.h"
+
+// The main dialog's timers.
+const UINT_PTR IDT_AUTO_EXIT = 12345;  // ends the program 2000 ms after a command-line run
+const UINT AUTO_EXIT_ELAPSE = 2000;
+
+class CVantrelDlg : public CDialog {
+public:
+    explicit CVantrelDlg(CWnd* parent = nullptr);
+
+    // Options the engine reads.
+    int GetCheckFiles() const { return check_files; }
+    int GetCheckFolders() const { return check_folders; }
+    // The text options are assigned on the UI thread while jobs read them:
+    // readers on other threads take a copy through these.
+    CString LogFilename() const;
+    CString NumWritesText() const;
+    CString WritePatternText() const;
+
+    // Enables or disables the controls that start a job.
+    void EnableControls(int enable);
+    // Restarts a running timer with a full period; never starts a stopped one.
+    UINT_PTR ResetTimer(UINT_PTR id, UINT elapse);
+
+    CFont text_font;
+    CButton shred_folder_button;
+    CButton shred_freespace_button;
+    CComboBox final_doe_pattern_combo;
+    CButton show_log_button;
+    CButton browse_button;
+    CButton dod_clear_button;
+    CButton shred_file_button;
+    CButton about_button;
+    CComboBox drive_combo;
+    CButton options_button;
+    CStaticEx warning_text;
+    CStaticEx description_text;
+    CProgressCtrl progress_bar;
+    int check_files = 0;
+    int check_folders = 0;
+    CString current_folder;
+    CString current_file;
+    CString num_writes_text;
+    CString write_pattern_text;
+    int check_dod_sanitize = 0;
+    int check_nsa = 0;
+    int check_log = 0;
+    CString log_filename;
+    int check_doe = 0;
+    CButton include_org_fnames_button;
+    int num_writes = 0;
+    int write_pattern = 0;
+    int height = 0;  // window height at 96 dpi: 325 with the Options hidden, else shown
+    HICON icon = nullptr;
+    int flash_count = 0;
+
+protected:
+    void DoDataExchange(CDataExchange* dx) override;
+
+    DECLARE_MESSAGE_MAP()
+};
+
+// Held while the text options are assigned or copied.
+class COptionLock {
+public:
+    COptionLock();
+    ~COptionLock();
+    COptionLock(const COptionLock&) = delete;
+    COptionLock& operator=(const COptionLock&) = delete;
+};
+
+extern CVantrelDlg theDlg;

@@ -1,0 +1,6 @@
+#include "Version.h"
+
+CVersion::~CVersion()
+{
+    delete[] data;
+}

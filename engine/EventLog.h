@@ -1,0 +1,36 @@
+// Reporting and the program's one way out: trace and event lines to the event
+// log, report boxes titled "FYI", the two disk boxes, and ExitProgram.
+#pragma once
+#include <cstdarg>
+#include <cstdio>
+#include <windows.h>
+
+class CFileException;
+
+extern BYTE LogEvts;         // event log switch
+extern BYTE MsgBox;          // report box switch
+extern FILE* EvtLog;         // the open event log, null while it is closed
+extern char EvtLogPath[256];
+extern char MsgText[1001];   // text of the last message box
+
+// One event-log line from a printf-style format; the characters written, or 0.
+int fprint(const char* aFormatStr, va_list args);
+int EvtPrint(const char* format, ...) __attribute__((format(gnu_printf, 1, 2)));
+// A report box when MsgBox is on.
+void vMsgBox(const char* format, va_list args);
+void MsgBoxPrint(const char* format, ...) __attribute__((format(gnu_printf, 1, 2)));
+// The box first, then the event-log line; the result is the line's.
+int ReportError(const char* format, ...) __attribute__((format(gnu_printf, 1, 2)));
+int EvtLogOpen();
+[[noreturn]] void ExitProgram(int status);
+
+// Shown whatever the switches say.
+void ShowDiskInaccessible(const char* path, const CFileException* e);
+void ShowDiskWriteFailed(const char* path);
+
+// A message box owned by the main dialog, its text formatted for this box
+// alone (two threads that ask at once each show their own text) and kept in
+// MsgText as the last box's text. The answer is MessageBoxA's.
+int ShowMessage(const char* title, UINT type, const char* format, ...)
+    __attribute__((format(gnu_printf, 3, 4)));
+int ShowMessageV(const char* title, UINT type, const char* format, va_list args);

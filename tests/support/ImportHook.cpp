@@ -1,0 +1,71 @@
+#include "ImportHook.h"
+#include <cstdio>
+#include <cstring>
+
+void* HookImport(const char* functionName, void* replacement)
+{
+    BYTE* base = reinterpret_cast<BYTE*>(::GetModuleHandleA(nullptr));
+    auto* dos = reinterpret_cast<IMAGE_DOS_HEADER*>(base);
+    auto* nt = reinterpret_cast<IMAGE_NT_HEADERS*>(base + dos->e_lfanew);
+    const IMAGE_DATA_DIRECTORY& dir = nt->OptionalHeader.DataDirectory[IMAGE_DIRECTORY_ENTRY_IMPORT];
+    if (dir.VirtualAddress == 0)
+        return nullptr;
+    void* original = nullptr;
+    for (auto* imp = reinterpret_cast<IMAGE_IMPORT_DESCRIPTOR*>(base + dir.VirtualAddress); imp->Name != 0; ++imp) {
+        if (imp->OriginalFirstThunk == 0)
+            continue;
+        auto* names = reinterpret_cast<IMAGE_THUNK_DATA*>(base + imp->OriginalFirstThunk);
+        auto* slots = reinterpret_cast<IMAGE_THUNK_DATA*>(base + imp->FirstThunk);
+        for (; names->u1.AddressOfData != 0; ++names, ++slots) {
+            if (IMAGE_SNAP_BY_ORDINAL(names->u1.Ordinal))
+                continue;
+            auto* byName = reinterpret_cast<IMAGE_IMPORT_BY_NAME*>(base + names->u1.AddressOfData);
+            if (strcmp(reinterpret_cast<const char*>(byName->Name), functionName) != 0)
+                continue;
+            DWORD oldProtect;
+            ::VirtualProtect(&slots->u1.Function, sizeof slots->u1.Function, PAGE_READWRITE, &oldProtect);
+            original = reinterpret_cast<void*>(slots->u1.Function);
+            slots->u1.Function = reinterpret_cast<ULONG_PTR>(replacement);
+            ::VirtualProtect(&slots->u1.Function, sizeof slots->u1.Function, oldProtect, &oldProtect);
+        }
+    }
+    return original;
+}
+
+namespace {
+volatile LONG beepCount = 0;
+volatile LONG lastBeepType = -1;
+void* realMessageBeep = nullptr;
+
+BOOL WINAPI RecordBeep(UINT type)
+{
+    ::InterlockedIncrement(&beepCount);
+    ::InterlockedExchange(&lastBeepType, static_cast<LONG>(type));
+    fprintf(stderr, "MessageBeep(%u)\n", type);
+    fflush(stderr);
+    return TRUE;
+}
+}  // namespace
+
+BeepRecorder::BeepRecorder()
+{
+    beepCount = 0;
+    lastBeepType = -1;
+    realMessageBeep = HookImport("MessageBeep", reinterpret_cast<void*>(&RecordBeep));
+}
+
+BeepRecorder::~BeepRecorder()
+{
+    if (realMessageBeep != nullptr)
+        HookImport("MessageBeep", realMessageBeep);
+}
+
+int BeepRecorder::Count() const
+{
+    return static_cast<int>(beepCount);
+}
+
+UINT BeepRecorder::LastType() const
+{
+    return static_cast<UINT>(lastBeepType);
+}

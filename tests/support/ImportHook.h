@@ -1,0 +1,21 @@
+// Replaces a function that the test program imports from a DLL, by patching
+// the program's import address table, so a test can see calls into the system
+// (beeps, for one) that leave no other trace.
+#pragma once
+#include <windows.h>
+
+// Returns the function that was imported before, or null when the program
+// imports no function of that name.
+void* HookImport(const char* functionName, void* replacement);
+
+// Counts MessageBeep calls while it lives, and writes each one to stderr as
+// "MessageBeep(<type>)" so that a death test can see the beep of its child.
+class BeepRecorder {
+public:
+    BeepRecorder();
+    ~BeepRecorder();
+    BeepRecorder(const BeepRecorder&) = delete;
+    BeepRecorder& operator=(const BeepRecorder&) = delete;
+    int Count() const;
+    UINT LastType() const;
+};
