@@ -9,6 +9,14 @@ void EnsureMainDialog()
         theDlg.Create(IDD_MAIN_DIALOG, nullptr);
 }
 
+void EnsureFinalDoeList()
+{
+    if (theDlg.final_doe_pattern_combo.GetCount() > 0)
+        return;
+    for (const char* row : {"Zeros", "Ones", "Zeros and Ones", "Ones and Zeros"})
+        theDlg.final_doe_pattern_combo.AddString(row);
+}
+
 void EmptyFolder(const std::string& folder)
 {
     ::CreateDirectoryA(folder.c_str(), nullptr);

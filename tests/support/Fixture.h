@@ -6,6 +6,8 @@
 
 // Creates the main dialog from its template once per test process.
 void EnsureMainDialog();
+// Gives the Final DoE Pattern list its four rows when nothing has filled it.
+void EnsureFinalDoeList();
 
 // Deletes everything below a folder (clearing attributes first), leaving the
 // folder itself; creates it when missing.

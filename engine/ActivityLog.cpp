@@ -1,0 +1,96 @@
+#include "ActivityLog.h"
+#include <cstring>
+#include <ctime>
+#include "EventLog.h"
+#include "NameList.h"
+#include "VantrelDlg.h"
+#include "WritePatterns.h"
+
+FILE* ActivityLog = nullptr;
+char LogLine[256] = "";
+
+const char* const WritePatternLabels[6] = {
+    "0x????", "0x????", "0x0000", "0x1111", "0x5555", "0xAAAA",
+};
+
+namespace {
+const size_t kMaxLine = 255;  // characters of a line, its line end included
+const char kElision[] = "...";
+}  // namespace
+
+FILE* LogOpen()
+{
+    if (ActivityLog != nullptr)
+        return ActivityLog;
+    if (theDlg.check_log == 0)
+        return nullptr;
+    CString name = theDlg.LogFilename();
+    if (name.IsEmpty())
+        return nullptr;
+    // Text mode: each line ends with CR LF on disk.
+    ActivityLog = fopen(name, "a");
+    if (ActivityLog == nullptr)
+        return nullptr;
+    LogWrite("Log opened");
+    return ActivityLog;
+}
+
+int LogWrite(const char* text)
+{
+    if (ActivityLog == nullptr) {
+        ReportError("Activity Log not open - write attempted (not an error)");
+        return 0;
+    }
+    char stamp[64] = "";
+    time_t now = time(nullptr);
+    if (const tm* local = localtime(&now))
+        strftime(stamp, sizeof stamp, "%Y %B %d - %H:%M:%S", local);
+
+    char line[kMaxLine + 1];
+    size_t room = kMaxLine - strlen(stamp) - strlen(" - ") - strlen("\n");
+    size_t length = strlen(text);
+    if (length <= room) {
+        snprintf(line, sizeof line, "%s - %s\n", stamp, text);
+    } else {
+        // Keep the head (what the line reports) and the tail (a path's file
+        // name) of a text that does not fit.
+        size_t kept = room - strlen(kElision);
+        int head = static_cast<int>(kept / 2);
+        int tail = static_cast<int>(kept - kept / 2);
+        snprintf(line, sizeof line, "%s - %.*s%s%.*s\n", stamp, head, text, kElision, tail,
+                 text + length - tail);
+    }
+    fputs(line, ActivityLog);
+    fflush(ActivityLog);
+    return static_cast<int>(strlen(line));
+}
+
+void LogClose()
+{
+    if (ActivityLog == nullptr)
+        return;
+    LogWrite("Log closed");
+    fclose(ActivityLog);
+    ActivityLog = nullptr;
+}
+
+void LogSettings()
+{
+    LogOpen();
+    char text[kMaxLine + 1];
+    snprintf(text, sizeof text, "Settings: Number of Writes: %s, Write Pattern: %s",
+             theDlg.NumWritesText().GetString(), theDlg.WritePatternText().GetString());
+    LogWrite(text);
+
+    snprintf(text, sizeof text, "Government Standards: Dod 5220 Clear%s%s%s",
+             theDlg.check_dod_sanitize ? ", Dod Sanitize" : "", theDlg.check_nsa ? ", Nsa" : "",
+             theDlg.check_doe ? ", DoE (Random, Random, DoE Final Pattern)" : "");
+    LogWrite(text);
+
+    if (theDlg.check_doe) {
+        WritePatternType type = FinalDoePatternType();
+        const char* label = type >= 0 && type < 6 ? WritePatternLabels[type] : "0x????";
+        snprintf(text, sizeof text, "DoE Final Pattern: %s (%s)", WritePatterns.TextOfValue(type), label);
+        LogWrite(text);
+    }
+}

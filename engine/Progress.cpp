@@ -1,0 +1,98 @@
+#include "Progress.h"
+#include <cstdio>
+#include "VantrelDlg.h"
+#include "afxthread.h"
+
+std::atomic<int64_t> BytesDone{0};
+std::atomic<int64_t> BytesTotal{0};
+// 1 from the start, so a display before the start-up sets it divides by 1.
+std::atomic<int32_t> ProgressScale{1};
+std::atomic<int32_t> ProgressPermille{0};
+
+namespace {
+
+const int32_t kMaxScale = 1000000000;
+
+// The count that the display is to end on. Display threads run in no fixed
+// order; each only raises this count, and a sender that finds it changed
+// after its sends sends again, so the last update sent always shows the
+// latest count: the bar never ends on an older block's count, nor below the
+// job's final display when a display thread runs after it.
+std::atomic<int64_t> DisplayCount{0};
+
+void Send(int64_t done)
+{
+    int32_t scale = ProgressScale.load();
+    int64_t total = BytesTotal.load();
+    int32_t permille = 0;
+    if (total >= 1) {
+        // done * 1000 would overflow only for counts beyond 9 petabytes.
+        int64_t ratio = done <= INT64_MAX / 1000
+                            ? done * 1000 / total
+                            : static_cast<int64_t>(static_cast<long double>(done) * 1000 / total);
+        permille = ratio > 998 ? 1000 : static_cast<int32_t>(ratio);
+    }
+    ProgressPermille.store(permille);
+    theDlg.progress_bar.SetPos(static_cast<int32_t>(done / scale));
+    char text[8];
+    snprintf(text, sizeof text, "%d.%d%%", permille / 10, permille % 10);
+    theDlg.SetDlgItemText(IDC_PERCENT, text);
+}
+
+void Display()
+{
+    for (;;) {
+        int64_t done = DisplayCount.load();
+        Send(done);
+        if (DisplayCount.load() == done)
+            return;
+    }
+}
+
+}  // namespace
+
+void ProgressInit()
+{
+    int64_t total = BytesTotal.load();
+    int32_t scale = 1;
+    if (total > INT32_MAX) {
+        scale = 10;
+        while (total / scale > INT32_MAX && scale < kMaxScale)
+            scale *= 10;
+    }
+    ProgressScale.store(scale);
+    ProgressShow(0);
+    BytesDone.store(0);
+    // A total beyond what the largest scale brings into range, or a negative
+    // one (a length that could not be read), still gives a valid range.
+    int64_t high = total / scale;
+    if (high > INT32_MAX)
+        high = INT32_MAX;
+    if (high < 0)
+        high = 0;
+    theDlg.progress_bar.SetRange32(0, static_cast<int32_t>(high));
+}
+
+void ProgressShow(int64_t done)
+{
+    DisplayCount.store(done);
+    Display();
+}
+
+void ProgressAdd(int64_t bytes)
+{
+    BytesDone += bytes;
+    // Without the thread this block's update is missing; the next one, or
+    // the job's final display, shows the count.
+    AfxBeginThread(ProgressThread, &BytesDone);
+}
+
+UINT ProgressThread(LPVOID)
+{
+    int64_t done = BytesDone.load();
+    int64_t shown = DisplayCount.load();
+    while (shown < done && !DisplayCount.compare_exchange_weak(shown, done)) {
+    }
+    Display();
+    return 0;
+}

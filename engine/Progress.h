@@ -1,0 +1,26 @@
+// The progress display of a job: its byte counters, scaled to the progress
+// bar's 32-bit range, shown on the bar and as a percentage with one decimal.
+#pragma once
+#include <windows.h>
+#include <atomic>
+#include <cstdint>
+
+// Atomic, so a thread reading a 64-bit count never sees half of an update
+// (the 32-bit build writes one in two halves otherwise).
+extern std::atomic<int64_t> BytesDone;         // bytes counted in the current job
+extern std::atomic<int64_t> BytesTotal;        // the current job's total, set by the job
+extern std::atomic<int32_t> ProgressScale;     // a power of ten, 1 to 1,000,000,000
+extern std::atomic<int32_t> ProgressPermille;  // 0 to 1000, as last shown
+
+// Picks the scale for BytesTotal, shows 0 and sets the bar's range.
+void ProgressInit();
+// Shows done bytes: the bar at done / ProgressScale, the text in tenths of a
+// per cent, "100.0%" from 999 per mille on.
+void ProgressShow(int64_t done);
+// Counts bytes and leaves their display to a short-lived thread, so the job
+// never waits for the dialog.
+void ProgressAdd(int64_t bytes);
+// The display thread: shows BytesDone as it is when the thread runs, or the
+// count already shown when that is higher (a later thread's, or the job's
+// final display), so the display never goes back.
+UINT ProgressThread(LPVOID param);
