@@ -101,4 +101,22 @@ TEST_F(FileStatusDeathTest, AFileThatCannotBeChangedEndsTheProgram)
     }, testing::ExitedWithCode(-1), "box: Disk is inaccessible\\. All or part of the path is invalid\\.");
 }
 
+BOOL WINAPI ThrowSomethingElse(LPCSTR, DWORD)
+{
+    throw 42;
+}
+
+TEST_F(FileStatusDeathTest, AnythingElseThrownIsAnUnknownError)
+{
+    std::string path = folder + "\\status.txt";
+    WriteWholeFile(path, "content");
+    EXPECT_EXIT({
+        BoxAnswerer boxes;
+        boxes.Answer("FYI", IDOK, [] { fprintf(stderr, "box: %s\n", MsgText); });
+        MsgBox = 1;
+        HookImport("SetFileAttributesA", reinterpret_cast<void*>(&ThrowSomethingElse));
+        SetFileStatus(path.c_str(), CFileStatus());
+    }, testing::ExitedWithCode(-1), "box: Unknown Error");
+}
+
 }  // namespace
