@@ -80,7 +80,7 @@ public:
     // CloseHandle; throws on failure. The object is closed afterwards either way.
     void Close();
 
-    // Sets the times that status gives and its attributes, on a file or a
-    // folder that no one holds open without sharing; throws on failure.
+    // SetFileTime with the times that status gives, then SetFileAttributesA,
+    // on a file or a folder; throws on failure.
     static void SetStatus(LPCSTR fileName, const CFileStatus& status);
 };
