@@ -1,6 +1,8 @@
 #include "Fixture.h"
 #include <fstream>
 #include <sstream>
+#include "EventLog.h"
+#include "VantrelApp.h"
 #include "VantrelDlg.h"
 
 void EnsureMainDialog()
@@ -66,4 +68,49 @@ std::string TestFolder(const std::string& name)
     std::string folder = std::string(temp) + "vantrel-" + name;
     EmptyFolder(folder);
     return folder;
+}
+
+EventLogCapture::EventLogCapture(const std::string& folder)
+    : folder_(folder), previousAppDataDir_(AppDataDir)
+{
+    if (EvtLog != nullptr)
+        fclose(EvtLog);
+    EvtLog = nullptr;
+    AppDataDir = folder_.c_str();
+    LogEvts = 1;
+    EvtLogOpen();
+    header_ = ReadWholeFile(folder_ + "\\VantrelEvtLog.txt").size();
+}
+
+EventLogCapture::~EventLogCapture()
+{
+    if (EvtLog != nullptr)
+        fclose(EvtLog);
+    EvtLog = nullptr;
+    LogEvts = 0;
+    AppDataDir = previousAppDataDir_;
+}
+
+std::vector<std::string> EventLogCapture::Lines() const
+{
+    std::string text = ReadWholeFile(folder_ + "\\VantrelEvtLog.txt");
+    std::vector<std::string> lines;
+    std::string::size_type start = header_;
+    while (start < text.size()) {
+        std::string::size_type end = text.find("\r\n", start);
+        if (end == std::string::npos)
+            end = text.size();
+        lines.push_back(text.substr(start, end - start));
+        start = end + 2;
+    }
+    return lines;
+}
+
+std::vector<std::string> EventLogCapture::LinesStartingWith(const std::string& prefix) const
+{
+    std::vector<std::string> matching;
+    for (const std::string& line : Lines())
+        if (line.compare(0, prefix.size(), prefix) == 0)
+            matching.push_back(line);
+    return matching;
 }

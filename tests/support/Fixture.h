@@ -3,6 +3,7 @@
 #pragma once
 #include <windows.h>
 #include <string>
+#include <vector>
 
 // Creates the main dialog from its template once per test process.
 void EnsureMainDialog();
@@ -17,3 +18,21 @@ void WriteWholeFile(const std::string& path, const std::string& bytes);
 std::string ReadWholeFile(const std::string& path);
 // A fresh folder for this test below the process's temporary folder.
 std::string TestFolder(const std::string& name);
+
+// Turns the event log on, in folder as AppDataDir, for as long as it lives,
+// and reads the lines written after its header.
+class EventLogCapture {
+public:
+    explicit EventLogCapture(const std::string& folder);
+    ~EventLogCapture();  // closes the log and turns it off
+    EventLogCapture(const EventLogCapture&) = delete;
+    EventLogCapture& operator=(const EventLogCapture&) = delete;
+    std::vector<std::string> Lines() const;  // without their line ends
+    // Lines that start with prefix.
+    std::vector<std::string> LinesStartingWith(const std::string& prefix) const;
+
+private:
+    std::string folder_;
+    const char* previousAppDataDir_;
+    std::string::size_type header_ = 0;
+};

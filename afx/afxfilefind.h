@@ -1,0 +1,36 @@
+// CFileFind: a folder listing over FindFirstFileA and FindNextFileA.
+#pragma once
+#include <windows.h>
+#include "afxstring.h"
+
+class CFileFind {
+public:
+    CFileFind() = default;
+    ~CFileFind() { Close(); }
+    CFileFind(const CFileFind&) = delete;
+    CFileFind& operator=(const CFileFind&) = delete;
+
+    // FindFirstFileA on a search mask such as "D:\folder\*.*". The finder
+    // stands on no entry yet: FindNextFile moves to the first one.
+    BOOL FindFile(LPCSTR mask);
+    // Moves to the next entry and answers whether a further entry follows it,
+    // not whether it moved: the last entry answers FALSE, with GetLastError
+    // telling why the listing ends (ERROR_NO_MORE_FILES at its plain end).
+    BOOL FindNextFile();
+    // FindClose; the finder stands on no entry afterwards.
+    void Close();
+
+    BOOL MatchesMask(DWORD attributes) const { return (m_found.dwFileAttributes & attributes) != 0; }
+    BOOL IsDirectory() const { return MatchesMask(FILE_ATTRIBUTE_DIRECTORY); }
+    // "." or "..", which every folder but a drive root lists.
+    BOOL IsDots() const;
+    // The searched folder's full path, a backslash and the entry's name.
+    CString GetFilePath() const;
+
+private:
+    HANDLE m_hContext = INVALID_HANDLE_VALUE;
+    CString m_strRoot;                // the searched folder, from GetFullPathNameA
+    WIN32_FIND_DATAA m_found = {};    // the entry the finder stands on
+    WIN32_FIND_DATAA m_next = {};     // the entry FindNextFile moves to
+    BOOL m_nextValid = FALSE;
+};

@@ -1,0 +1,282 @@
+#include "Paths.h"
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include "EventLog.h"
+#include "NameList.h"
+#include "afxfilefind.h"
+
+char SplitDrive[3] = "";
+char SplitDir[256] = "";
+char SplitFname[256] = "";
+char SplitExt[256] = "";
+
+namespace {
+
+const size_t kPathSize = MAX_PATH;  // 259 characters and the terminator
+const size_t kPartSize = 256;
+
+const char* SysErrorText(DWORD code)
+{
+    return SysErrorTexts.TextOfValue(static_cast<int32_t>(code));
+}
+
+}  // namespace
+
+BOOL SplitPath(const char* path, char* drive, char* dir, char* fname, char* ext)
+{
+    drive[0] = dir[0] = fname[0] = ext[0] = '\0';
+    if (path == nullptr)
+        return TRUE;
+    size_t length = strnlen(path, kPathSize);
+    if (length >= kPathSize)
+        return FALSE;
+    // _splitpath writes as much as a part holds, or (some runtimes) empties
+    // every part of a path whose part does not fit: measure the parts first.
+    size_t driveLength = path[0] != '\0' && path[1] == ':' ? 2 : 0;
+    const char* backslash = strrchr(path + driveLength, '\\');
+    const char* slash = strrchr(path + driveLength, '/');
+    const char* separator = backslash == nullptr || (slash != nullptr && slash > backslash) ? slash : backslash;
+    size_t dirLength = separator != nullptr ? static_cast<size_t>(separator + 1 - (path + driveLength)) : 0;
+    if (dirLength >= kPartSize || length - driveLength - dirLength >= kPartSize)
+        return FALSE;
+    _splitpath(path, drive, dir, fname, ext);
+    return TRUE;
+}
+
+BOOL SplitPathUNC(const char* path, char* drive, char* dir, char* fname, char* ext)
+{
+    drive[0] = dir[0] = fname[0] = ext[0] = '\0';
+    if (path == nullptr || path[0] == '\0') {
+        strcpy(drive, "C:");
+        return TRUE;
+    }
+    if (!SplitPath(path, drive, dir, fname, ext))
+        return FALSE;
+    if (drive[0] != '\0' || dir[0] == '\0' || dir[1] != '\\')
+        return TRUE;
+    // A network path: the server and the share move from the directory part
+    // into the drive part. Only the backslash separates here.
+    auto componentEnd = [dir](size_t at) {
+        while (dir[at] != '\0' && dir[at] != '\\')
+            ++at;
+        return at;
+    };
+    size_t end = 0;
+    while (dir[end] == '\\')
+        ++end;
+    end = componentEnd(end);  // after the server
+    if (dir[end] != '\0' && dir[end + 1] == '\0') {  // \\server\ and no share
+        memcpy(drive, dir, end);
+        drive[end] = '\0';
+        strcpy(dir, "\\");
+        return TRUE;
+    }
+    if (dir[end] != '\0')
+        end = componentEnd(end + 1);  // after the share
+    if (dir[end] == '\0') {  // no backslash after it: all of it is the drive part
+        strcpy(drive, dir);
+        return TRUE;
+    }
+    memcpy(drive, dir, end);
+    drive[end] = '\0';
+    memmove(dir, dir + end, strlen(dir + end) + 1);
+    return TRUE;
+}
+
+void SplitPathParts(PathParts& parts, const char* path)
+{
+    snprintf(parts.path, sizeof parts.path, "%s", path != nullptr ? path : "");
+    size_t length = strlen(parts.path);
+    if (length > 0 && parts.path[length - 1] == '\\')
+        parts.path[length - 1] = '\0';
+    SplitPath(parts.path, parts.drive, parts.dir, parts.fname, parts.ext);
+}
+
+void MakeTempName(char* out)
+{
+    // The runtime's tmpnam gives names that end in a dot, which Win32 drops
+    // from a file name, and runs out after TMP_MAX names: this form is ours.
+    // The process id keeps names apart from those a run before this one left.
+    static volatile LONG counter = 0;
+    LONG number = ::InterlockedIncrement(&counter);
+    snprintf(out, kPathSize, "s%lx.%lx", static_cast<unsigned long>(::GetCurrentProcessId()),
+             static_cast<unsigned long>(number));
+}
+
+BOOL IsDots(const char* path)
+{
+    if (path == nullptr)
+        return FALSE;
+    size_t length = strlen(path);
+    if (length >= 2 && path[length - 1] == '.' && path[length - 2] == '\\')
+        return TRUE;
+    return length >= 3 && path[length - 1] == '.' && path[length - 2] == '.' && path[length - 3] == '\\';
+}
+
+BOOL IsRootPath(const char* path)
+{
+    return path != nullptr && path[0] != '\0' && path[strlen(path) - 1] == '\\';
+}
+
+char* GetDisplayPath(char* out, const char* path)
+{
+    if (path == nullptr)
+        return nullptr;
+    if (path[0] == '\0') {
+        out[0] = '\0';
+        return out;
+    }
+    // A dot entry has no spelling of its own to look up: the lookup of
+    // "D:\a\." finds the folder a itself.
+    WIN32_FIND_DATAA found;
+    HANDLE find = IsDots(path) ? INVALID_HANDLE_VALUE : ::FindFirstFileA(path, &found);
+    char drive[3], dir[kPartSize], fname[kPartSize], ext[kPartSize];
+    if (!SplitPath(path, drive, dir, fname, ext)) {
+        out[0] = '\0';
+    } else {
+        char display[2 * kPathSize];
+        if (fname[0] == '\0' && ext[0] == '\0')
+            snprintf(display, sizeof display, "%s%s", drive, dir);
+        else if (find != INVALID_HANDLE_VALUE)
+            snprintf(display, sizeof display, "%s%s%s", drive, dir, found.cFileName);
+        else
+            snprintf(display, sizeof display, "%s%s%s%s", drive, dir, fname, ext);
+        // A short name looked up in its long form can outgrow the buffer.
+        snprintf(out, kPathSize, "%s", strlen(display) < kPathSize ? display : path);
+    }
+    if (find != INVALID_HANDLE_VALUE)
+        FindCloseChecked(find);
+    return out;
+}
+
+BOOL MakeSearchMask(char* mask, const char* displayPath)
+{
+    if (displayPath == nullptr || displayPath[0] == '\0')
+        return FALSE;
+    int length = snprintf(mask, kPathSize, "%s\\*.*", displayPath);
+    if (length < 0 || static_cast<size_t>(length) >= kPathSize) {
+        mask[0] = '\0';
+        return FALSE;
+    }
+    return TRUE;
+}
+
+int64_t GetFileLength(const char* path)
+{
+    if (path == nullptr)
+        return -1;
+    WIN32_FIND_DATAA found;
+    HANDLE find = ::FindFirstFileA(path, &found);
+    if (find == INVALID_HANDLE_VALUE)
+        return -1;
+    ::FindClose(find);
+    int64_t length = static_cast<int64_t>((static_cast<uint64_t>(found.nFileSizeHigh) << 32) | found.nFileSizeLow);
+    EvtPrint("[3.1] Length = %lld", static_cast<long long>(length));
+    return length;
+}
+
+BOOL FindCloseChecked(HANDLE handle)
+{
+    BOOL closed = ::FindClose(handle);
+    if (!closed) {
+        DWORD code = ::GetLastError();
+        ReportError("Event [10]: FindClose: (err =%d) %s", static_cast<int>(code), SysErrorText(code));
+    }
+    return closed;
+}
+
+int ClassifyEntry(CFileFind& finder, char* out)
+{
+    BOOL folder = finder.MatchesMask(FILE_ATTRIBUTE_DIRECTORY);
+    if (folder && finder.IsDots())
+        return EntryNone;
+    CString path = finder.GetFilePath();
+    if (static_cast<size_t>(path.GetLength()) >= kPathSize) {
+        EvtPrint("[2.3] sub entry path too long - \"%s\" not processed", path.GetString());
+        return EntryNone;
+    }
+    strcpy(out, path);
+    char display[kPathSize];
+    if (folder) {
+        EvtPrint("[2.2] sub Dir = \"%s\"", GetDisplayPath(display, out));
+        return EntryFolder;
+    }
+    EvtPrint("[2.1] sub File = \"%s\"", GetDisplayPath(display, out));
+    return EntryFile;
+}
+
+int FindFirstEntry(const char* dir, char* out)
+{
+    char display[kPathSize] = "", mask[kPathSize];
+    GetDisplayPath(display, dir);
+    CFileFind finder;
+    if (!MakeSearchMask(mask, display)) {
+        EvtPrint("[6.1] Cannot search on \"%s\"", display);
+        return EntryNone;
+    }
+    EvtPrint("[6] Path search mask = \"%s\"", mask);
+    if (!finder.FindFile(mask)) {
+        EvtPrint("[6.1] Cannot search on \"%s\"", display);
+        finder.Close();
+        return EntryNone;
+    }
+    while (finder.FindNextFile()) {
+        int kind = ClassifyEntry(finder, out);
+        if (kind != EntryNone)
+            return kind;
+    }
+    DWORD code = ::GetLastError();
+    EvtPrint("[6.2] Info: Cannot find next file \"%s\" - %s (err =%d)", display, SysErrorText(code),
+             static_cast<int>(code));
+    int kind = ClassifyEntry(finder, out);
+    finder.Close();
+    return kind;
+}
+
+BOOL WalkFolder(const char* path, const char* walker, const std::function<void(int kind, const char* entry)>& visit)
+{
+    char display[kPathSize] = "";
+    GetDisplayPath(display, path);
+    EvtPrint("[1] %s: \"%s\"", walker, display);
+    if (IsDots(path)) {
+        EvtPrint("[1.1] IsDots - \"%s\" not processed", display);
+        return FALSE;
+    }
+    EvtPrint("[1.2] IsDots is False - \"%s\" to be processed", display);
+    char mask[kPathSize];
+    CFileFind finder;
+    BOOL listed = MakeSearchMask(mask, display);
+    if (listed) {
+        EvtPrint("[1.3] Path search mask = \"%s\"", mask);
+        listed = finder.FindFile(mask);
+    }
+    if (!listed) {
+        EvtPrint("[1.4] Cannot search on \"%s\"", display);
+        return FALSE;
+    }
+    char entry[kPathSize];
+    for (BOOL more = TRUE; more;) {
+        more = finder.FindNextFile();
+        int kind = ClassifyEntry(finder, entry);
+        if (kind != EntryNone)
+            visit(kind, entry);
+    }
+    return TRUE;
+}
+
+int64_t GetDirSize(const char* path)
+{
+    int64_t total = 0;
+    WalkFolder(path, "GetDirSize", [&total](int kind, const char* entry) {
+        if (kind == EntryFolder) {
+            total += GetDirSize(entry);
+            return;
+        }
+        // A file gone since the listing saw it holds no bytes.
+        int64_t length = GetFileLength(entry);
+        if (length > 0)
+            total += length;
+    });
+    return total;
+}

@@ -1,0 +1,91 @@
+// Paths and folder listings: splitting a path, temporary names, display paths,
+// file lengths and the first entry or the byte total of a folder. Nothing here
+// changes the disk. Paths are narrow strings of at most 259 characters; every
+// buffer filled here holds 260 bytes unless its declaration says otherwise.
+#pragma once
+#include <windows.h>
+#include <cstdint>
+#include <functional>
+
+class CFileFind;
+
+// A path split for the dialog. No constructor: its callers hold it on their stack.
+struct PathParts {
+    char path[260];   // the path, one trailing backslash removed
+    char drive[3];
+    char dir[256];
+    char fname[256];
+    char ext[256];
+};
+
+// What ClassifyEntry and FindFirstEntry answer. Anything that is not a folder
+// is a file.
+enum EntryKind { EntryNone = 0, EntryFile = 1, EntryFolder = 2 };
+
+// Shared split buffers: what the last split into them left, for the caller
+// that has just made it.
+extern char SplitDrive[3];
+extern char SplitDir[256];
+extern char SplitFname[256];
+extern char SplitExt[256];
+
+// _splitpath into a drive part of 3 bytes and parts of 256 bytes. A path over
+// 259 characters, or one with a part too long for its buffer, is not split:
+// all four parts are empty and the answer is FALSE. A null path is empty.
+BOOL SplitPath(const char* path, char* drive, char* dir, char* fname, char* ext);
+
+// Splits a path so that a file can be renamed within its own folder: a network
+// server and share stay together as the drive part (\\server\share). Parts of
+// 256 bytes each; a null or empty path gives the drive "C:" alone. FALSE, with
+// all parts empty, for a path that SplitPath refuses.
+BOOL SplitPathUNC(const char* path, char* drive, char* dir, char* fname, char* ext);
+
+// Fills parts from at most 259 characters of path (the dialog's split).
+void SplitPathParts(PathParts& parts, const char* path);
+
+// A file or folder name that no earlier call of this run gave, usable as it
+// stands (no trailing dot or blank, no separator).
+void MakeTempName(char* out);
+
+// The last component is "." or "..", after a backslash.
+BOOL IsDots(const char* path);
+// The path ends in a backslash, as a drive root does ("D:\").
+BOOL IsRootPath(const char* path);
+
+// Drive and directory parts as written, then the last component as the file
+// system spells it (as written when nothing is found there). Null for a null
+// path. A display path too long for out is replaced by the path as written;
+// a path itself over 259 characters gives an empty out.
+char* GetDisplayPath(char* out, const char* path);
+
+// The display path followed by "\*.*"; FALSE, and no mask, for an empty
+// display path (which would search the root of the current drive) or one whose
+// mask would not fit 260 bytes.
+BOOL MakeSearchMask(char* mask, const char* displayPath);
+
+// The length of a file, -1 when the path is not found.
+int64_t GetFileLength(const char* path);
+
+// FindClose on a handle of FindFirstFileA, reporting a failure as "Event [10]".
+BOOL FindCloseChecked(HANDLE handle);
+
+// The kind of the entry that finder stands on: a dot entry is EntryNone; for
+// a file or folder out receives its full path. An entry whose full path is
+// over 259 characters cannot be handled through a 260-byte path: it is traced
+// and answered as EntryNone, as if it were not there.
+int ClassifyEntry(CFileFind& finder, char* out);
+
+// The kind of a folder's first entry that is not a dot entry, in the file
+// system's listing order, and its path in out. A new listing on every call.
+int FindFirstEntry(const char* dir, char* out);
+
+// The bytes of all files below a folder, at every depth; 0 for a folder that
+// cannot be listed.
+int64_t GetDirSize(const char* path);
+
+// The walk that GetDirSize and DelDir share: the trace "[1] <walker>: ..."
+// and [1.1] to [1.4] for a folder, then visit for each file and folder of its
+// listing in listing order, the last entry included; the listing is closed
+// when it answers. FALSE when there was nothing to walk (a dot entry, or a
+// folder that cannot be listed).
+BOOL WalkFolder(const char* path, const char* walker, const std::function<void(int kind, const char* entry)>& visit);

@@ -1,0 +1,21 @@
+// The working folder "Shredder" into which files are moved before they are
+// overwritten, and the two folder removals that the whole engine uses.
+#pragma once
+#include <windows.h>
+
+// The current working folder, ending in a backslash while it is set.
+extern char TargPath[260];
+
+// Sets TargPath for the drive of the item at path (for drive "C:", written
+// so, the APPDATA folder), deletes what an earlier job left there, and creates
+// the folder afresh.
+void TargPathCreate(const char* path);
+
+// Removes one empty folder; nonzero when it was removed. A failure is reported
+// as "Event [18]" when the folder is not there, else as "Event [17]".
+BOOL DirectoryRemove(const char* path);
+
+// Deletes a folder and everything below it plainly: nothing is overwritten
+// and no file's attributes are changed, so a read-only file and the folders
+// above it stay.
+void DelDir(const char* path);

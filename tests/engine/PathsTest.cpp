@@ -1,0 +1,380 @@
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+#include <cstring>
+#include <memory>
+#include <set>
+#include "EventLog.h"
+#include "Fixture.h"
+#include "Paths.h"
+#include "afxfilefind.h"
+
+using testing::ElementsAre;
+using testing::IsEmpty;
+
+namespace {
+
+// D: is this program's own drive (tests/CMakeLists.txt maps it).
+class PathsTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        EmptyFolder("D:");
+        log.reset(new EventLogCapture(TestFolder("paths-log")));
+    }
+    void TearDown() override { log.reset(); }
+    static void MakeFolder(const std::string& path) { ASSERT_TRUE(::CreateDirectoryA(path.c_str(), nullptr)); }
+
+    std::unique_ptr<EventLogCapture> log;
+};
+
+// Paths over 259 characters are out of reach of the ANSI calls (and of
+// EmptyFolder): what the tests make there they remove themselves.
+class LongPathFile {
+public:
+    LongPathFile(const std::string& folder, const std::string& name)
+        : folder_(folder.begin(), folder.end()), file_(folder_ + L"\\" + std::wstring(name.begin(), name.end()))
+    {
+        Remove();
+        ::CreateDirectoryW(folder_.c_str(), nullptr);
+        HANDLE made = ::CreateFileW(file_.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, 0, nullptr);
+        EXPECT_NE(made, INVALID_HANDLE_VALUE);
+        ::CloseHandle(made);
+    }
+    ~LongPathFile() { Remove(); }
+    const std::wstring& File() const { return file_; }
+
+private:
+    void Remove()
+    {
+        ::DeleteFileW(file_.c_str());
+        ::RemoveDirectoryW(folder_.c_str());
+    }
+    std::wstring folder_, file_;
+};
+
+struct Split {
+    const char* path;
+    const char* drive;
+    const char* dir;
+    const char* fname;
+    const char* ext;
+};
+
+TEST_F(PathsTest, SplitPathUNCKeepsServerAndShareTogether)
+{
+    const Split cases[] = {
+        {R"(\\server\share\docs\a.txt)", R"(\\server\share)", R"(\docs\)", "a", ".txt"},
+        {R"(\\server\share\a.txt)", R"(\\server\share)", R"(\)", "a", ".txt"},
+        {R"(\\server\a.txt)", R"(\\server)", R"(\)", "a", ".txt"},
+        {R"(\\server\share\x\y\)", R"(\\server\share)", R"(\x\y\)", "", ""},
+        {R"(D:\docs\a.txt)", "D:", R"(\docs\)", "a", ".txt"},
+        {R"(\docs\a.txt)", "", R"(\docs\)", "a", ".txt"},
+        {R"(a.b.txt)", "", "", "a.b", ".txt"},
+        {"", "C:", "", "", ""},
+    };
+    for (const Split& c : cases) {
+        char drive[256], dir[256], fname[256], ext[256];
+        EXPECT_TRUE(SplitPathUNC(c.path, drive, dir, fname, ext)) << c.path;
+        EXPECT_STREQ(drive, c.drive) << c.path;
+        EXPECT_STREQ(dir, c.dir) << c.path;
+        EXPECT_STREQ(fname, c.fname) << c.path;
+        EXPECT_STREQ(ext, c.ext) << c.path;
+    }
+    char drive[256], dir[256], fname[256], ext[256];
+    SplitPathUNC(nullptr, drive, dir, fname, ext);
+    EXPECT_STREQ(drive, "C:");
+}
+
+TEST_F(PathsTest, PathsTooLongForTheBuffersAreNotSplit)
+{
+    // A 259-character path whose directory part alone needs 257 bytes, and
+    // paths over 259 characters: no part is written past its buffer.
+    const std::string deepDir = "D:\\" + std::string(254, 'd') + "\\a";
+    const std::string longName(259, 'n');
+    const std::string overLong(300, 'o');
+    const std::string longUnc = "\\\\server\\share\\" + std::string(280, 'x');
+    for (const std::string& path : {deepDir, longName, overLong, longUnc}) {
+        struct {
+            char drive[256], dir[256], fname[256], ext[256];
+            char guard[16];
+        } out;
+        memset(&out, 'g', sizeof out);
+        EXPECT_FALSE(SplitPathUNC(path.c_str(), out.drive, out.dir, out.fname, out.ext)) << path.size();
+        EXPECT_STREQ(out.drive, "");
+        EXPECT_STREQ(out.dir, "");
+        EXPECT_STREQ(out.fname, "");
+        EXPECT_STREQ(out.ext, "");
+        EXPECT_EQ(std::string(out.guard, sizeof out.guard), std::string(16, 'g'));
+    }
+    // The largest directory part that fits is split as usual.
+    const std::string fits = "D:\\" + std::string(253, 'd') + "\\a";
+    char drive[3], dir[256], fname[256], ext[256];
+    EXPECT_TRUE(SplitPath(fits.c_str(), drive, dir, fname, ext));
+    EXPECT_EQ(strlen(dir), 255u);
+    EXPECT_STREQ(fname, "a");
+}
+
+TEST_F(PathsTest, SplitPathPartsDropsOneTrailingBackslash)
+{
+    struct {
+        PathParts parts;
+        char guard[16];
+    } out;
+    const Split cases[] = {
+        {R"(D:\)", "D:", "", "", ""},
+        {R"(D:\docs\report.final.txt)", "D:", R"(\docs\)", "report.final", ".txt"},
+        {R"(D:\docs\\)", "D:", R"(\docs\)", "", ""},
+        {R"(D:\docs\)", "D:", R"(\)", "docs", ""},
+    };
+    const char* paths[] = {"D:", R"(D:\docs\report.final.txt)", R"(D:\docs\)", R"(D:\docs)"};
+    for (size_t i = 0; i < sizeof cases / sizeof cases[0]; ++i) {
+        const Split& c = cases[i];
+        SplitPathParts(out.parts, c.path);
+        EXPECT_STREQ(out.parts.path, paths[i]) << c.path;
+        EXPECT_STREQ(out.parts.drive, c.drive) << c.path;
+        EXPECT_STREQ(out.parts.dir, c.dir) << c.path;
+        EXPECT_STREQ(out.parts.fname, c.fname) << c.path;
+        EXPECT_STREQ(out.parts.ext, c.ext) << c.path;
+    }
+    // At most 259 characters are taken; what does not split stays empty.
+    memset(out.guard, 'g', sizeof out.guard);
+    std::string tooLong(400, 'x');
+    SplitPathParts(out.parts, tooLong.c_str());
+    EXPECT_EQ(std::string(out.parts.path), std::string(259, 'x'));
+    EXPECT_STREQ(out.parts.fname, "");
+    EXPECT_EQ(std::string(out.guard, sizeof out.guard), std::string(16, 'g'));
+}
+
+TEST_F(PathsTest, TempNamesAreNewAndNamesAsTheyStand)
+{
+    MakeFolder("D:\\t");
+    std::set<std::string> names;
+    for (int i = 0; i < 2000; ++i) {
+        char name[260];
+        MakeTempName(name);
+        EXPECT_TRUE(names.insert(name).second) << name;
+        EXPECT_EQ(strpbrk(name, "\\/:*?\"<>|"), nullptr) << name;
+        if (i < 20) {
+            // The file system must store the name as it was given, as a file
+            // and as a folder.
+            std::string path = std::string("D:\\t\\") + name;
+            if (i % 2)
+                MakeFolder(path);
+            else
+                WriteWholeFile(path, "x");
+            WIN32_FIND_DATAA found;
+            HANDLE find = ::FindFirstFileA(path.c_str(), &found);
+            ASSERT_NE(find, INVALID_HANDLE_VALUE) << path;
+            ::FindClose(find);
+            EXPECT_STREQ(found.cFileName, name);
+        }
+    }
+}
+
+TEST_F(PathsTest, DotsAndRoots)
+{
+    const std::pair<const char*, BOOL> dots[] = {
+        {R"(C:\a\.)", TRUE}, {R"(C:\a\..)", TRUE}, {R"(\.)", TRUE},
+        {R"(C:\a..)", FALSE}, {R"(C:\a\...)", FALSE}, {"..", FALSE}, {".", FALSE},
+        {R"(C:\a\.b)", FALSE}, {"", FALSE},
+    };
+    for (const auto& c : dots)
+        EXPECT_EQ(IsDots(c.first), c.second) << c.first;
+    EXPECT_FALSE(IsDots(nullptr));
+
+    EXPECT_TRUE(IsRootPath(R"(D:\)"));
+    EXPECT_TRUE(IsRootPath(R"(D:\docs\)"));
+    EXPECT_FALSE(IsRootPath(R"(D:\docs)"));
+    EXPECT_FALSE(IsRootPath("D:"));
+    EXPECT_FALSE(IsRootPath(""));
+}
+
+TEST_F(PathsTest, DisplayPathSpellsTheLastComponentAsStored)
+{
+    MakeFolder("D:\\TEMP");
+    WriteWholeFile("D:\\TEMP\\ReadMe.txt", "x");
+    char out[260];
+    EXPECT_STREQ(GetDisplayPath(out, R"(D:\TEMP\readme.TXT)"), R"(D:\TEMP\ReadMe.txt)");
+    // Only the last component is looked up; the rest stays as written.
+    EXPECT_STREQ(GetDisplayPath(out, R"(d:\temp\README.TXT)"), R"(d:\temp\ReadMe.txt)");
+    EXPECT_STREQ(GetDisplayPath(out, R"(D:\temp\)"), R"(D:\temp\)");
+    EXPECT_STREQ(GetDisplayPath(out, R"(D:\TEMP\missing.Txt)"), R"(D:\TEMP\missing.Txt)");
+    EXPECT_STREQ(GetDisplayPath(out, "D:"), "D:");
+    EXPECT_STREQ(GetDisplayPath(out, ""), "");
+    strcpy(out, "untouched");
+    EXPECT_EQ(GetDisplayPath(out, nullptr), nullptr);
+    EXPECT_STREQ(out, "untouched");
+    std::string tooLong = "D:\\" + std::string(300, 'x');
+    EXPECT_STREQ(GetDisplayPath(out, tooLong.c_str()), "");
+    EXPECT_THAT(log->LinesStartingWith("Event"), IsEmpty());
+}
+
+TEST_F(PathsTest, DisplayPathTooLongForItsBufferKeepsThePathAsWritten)
+{
+    // A short name looked up in its long form: the long form does not fit.
+    LongPathFile file("D:\\" + std::string(200, 'f'), std::string(100, 'n') + ".txt");
+    wchar_t shortPath[MAX_PATH];
+    ASSERT_NE(::GetShortPathNameW(file.File().c_str(), shortPath, MAX_PATH), 0u);
+    std::wstring shortName = wcsrchr(shortPath, L'\\') + 1;
+    std::string path = "D:\\" + std::string(200, 'f') + "\\" + std::string(shortName.begin(), shortName.end());
+    ASSERT_LT(path.size(), 260u);
+
+    struct {
+        char out[260];
+        char guard[16];
+    } buffer;
+    memset(buffer.guard, 'g', sizeof buffer.guard);
+    EXPECT_EQ(GetDisplayPath(buffer.out, path.c_str()), path);
+    EXPECT_EQ(std::string(buffer.guard, sizeof buffer.guard), std::string(16, 'g'));
+}
+
+TEST_F(PathsTest, FileLengthIs64BitAndMinusOneWhenMissing)
+{
+    WriteWholeFile("D:\\empty.txt", "");
+    HANDLE big = ::CreateFileA("D:\\big.bin", GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+    ASSERT_NE(big, INVALID_HANDLE_VALUE);
+    LARGE_INTEGER end;
+    end.QuadPart = 5368709120LL;
+    ASSERT_TRUE(::SetFilePointerEx(big, end, nullptr, FILE_BEGIN));
+    ASSERT_TRUE(::SetEndOfFile(big));
+    ::CloseHandle(big);
+
+    EXPECT_EQ(GetFileLength("D:\\missing.txt"), -1);
+    EXPECT_EQ(GetFileLength("D:\\empty.txt"), 0);
+    EXPECT_EQ(GetFileLength("D:\\big.bin"), 5368709120LL);
+    EXPECT_EQ(GetFileLength(nullptr), -1);
+    EXPECT_THAT(log->Lines(), ElementsAre("[3.1] Length = 0", "[3.1] Length = 5368709120"));
+}
+
+TEST_F(PathsTest, FindCloseCheckedReportsAFailedClose)
+{
+    WriteWholeFile("D:\\x.txt", "x");
+    WIN32_FIND_DATAA found;
+    HANDLE find = ::FindFirstFileA("D:\\x.txt", &found);
+    ASSERT_NE(find, INVALID_HANDLE_VALUE);
+    EXPECT_TRUE(FindCloseChecked(find));
+    EXPECT_THAT(log->Lines(), IsEmpty());
+
+    EXPECT_FALSE(FindCloseChecked(INVALID_HANDLE_VALUE));
+    EXPECT_THAT(log->Lines(), ElementsAre("Event [10]: FindClose: (err =6) The handle is invalid."));
+}
+
+TEST_F(PathsTest, ClassifyEntryNamesFilesAndFoldersAndSkipsDots)
+{
+    MakeFolder("D:\\c");
+    MakeFolder("D:\\c\\Sub");
+    WriteWholeFile("D:\\c\\File.TXT", "x");
+    CFileFind finder;
+    ASSERT_TRUE(finder.FindFile("D:\\c\\*.*"));
+    std::vector<std::pair<int, std::string>> seen;
+    for (BOOL more = TRUE; more;) {
+        more = finder.FindNextFile();
+        char out[260] = "untouched";
+        int kind = ClassifyEntry(finder, out);
+        seen.emplace_back(kind, out);
+    }
+    EXPECT_THAT(seen, testing::UnorderedElementsAre(std::make_pair(0, std::string("untouched")),
+                                                   std::make_pair(0, std::string("untouched")),
+                                                   std::make_pair(1, std::string("D:\\c\\File.TXT")),
+                                                   std::make_pair(2, std::string("D:\\c\\Sub"))));
+    EXPECT_THAT(log->Lines(), testing::UnorderedElementsAre("[2.1] sub File = \"D:\\c\\File.TXT\"",
+                                                            "[2.2] sub Dir = \"D:\\c\\Sub\""));
+}
+
+TEST_F(PathsTest, EntriesWhosePathIsTooLongAreLeftOut)
+{
+    // The folder's path fits, its entry's does not: no 260-byte path can name it.
+    const std::string folder = "D:\\" + std::string(240, 'f');
+    LongPathFile file(folder, std::string(30, 'n'));
+    char out[260];
+    EXPECT_EQ(FindFirstEntry(folder.c_str(), out), EntryNone);
+    EXPECT_EQ(GetDirSize(folder.c_str()), 0);
+    EXPECT_EQ(log->LinesStartingWith("[2.3] sub entry path too long - ").size(), 2u);
+}
+
+TEST_F(PathsTest, FindFirstEntryAnswersTheFirstEntryThatIsNotADot)
+{
+    MakeFolder("D:\\only-dots");
+    char out[260] = "untouched";
+    EXPECT_EQ(FindFirstEntry("D:\\only-dots", out), EntryNone);
+    EXPECT_STREQ(out, "untouched");
+    EXPECT_THAT(log->Lines(), ElementsAre(
+        "[6] Path search mask = \"D:\\only-dots\\*.*\"",
+        "[6.2] Info: Cannot find next file \"D:\\only-dots\" - There are no more files. (err =18)"));
+
+    std::vector<std::string> before = log->Lines();
+    EXPECT_EQ(FindFirstEntry("D:\\Missing", out), EntryNone);
+    std::vector<std::string> lines = log->Lines();
+    EXPECT_THAT(std::vector<std::string>(lines.begin() + static_cast<long>(before.size()), lines.end()),
+                ElementsAre("[6] Path search mask = \"D:\\Missing\\*.*\"", "[6.1] Cannot search on \"D:\\Missing\""));
+
+    MakeFolder("D:\\w");
+    MakeFolder("D:\\w\\s");
+    WriteWholeFile("D:\\w\\a.txt", "a");
+    WriteWholeFile("D:\\w\\b.txt", "b");
+    char first[260], again[260];
+    int kind = FindFirstEntry("D:\\w", first);
+    EXPECT_EQ(FindFirstEntry("D:\\w", again), kind);
+    EXPECT_STREQ(first, again);
+    EXPECT_THAT(first, testing::AnyOf(testing::StrEq("D:\\w\\a.txt"), testing::StrEq("D:\\w\\b.txt"),
+                                      testing::StrEq("D:\\w\\s")));
+    EXPECT_EQ(kind, strcmp(first, "D:\\w\\s") == 0 ? EntryFolder : EntryFile);
+
+    // A walk that removes each entry before it asks again meets every one.
+    std::set<std::string> met;
+    while ((kind = FindFirstEntry("D:\\w", out)) != EntryNone) {
+        met.insert(out);
+        ASSERT_TRUE(kind == EntryFolder ? ::RemoveDirectoryA(out) : ::DeleteFileA(out)) << out;
+    }
+    EXPECT_THAT(met, ElementsAre("D:\\w\\a.txt", "D:\\w\\b.txt", "D:\\w\\s"));
+}
+
+TEST_F(PathsTest, AnEmptyFolderPathSearchesNothing)
+{
+    // An empty path would make the mask "\*.*", the root of the current drive.
+    WriteWholeFile("D:\\sentinel.txt", "x");
+    ASSERT_TRUE(::SetCurrentDirectoryA("D:\\"));
+    char out[260];
+    EXPECT_EQ(FindFirstEntry("", out), EntryNone);
+    EXPECT_EQ(GetDirSize(""), 0);
+    EXPECT_THAT(log->LinesStartingWith("[2."), IsEmpty());
+    ::SetCurrentDirectoryA("C:\\");
+}
+
+TEST_F(PathsTest, DirSizeSumsEveryDepth)
+{
+    MakeFolder("D:\\t");
+    MakeFolder("D:\\t\\a");
+    MakeFolder("D:\\t\\a\\b");
+    MakeFolder("D:\\t\\empty");
+    WriteWholeFile("D:\\t\\one.txt", std::string(10, 'x'));
+    WriteWholeFile("D:\\t\\a\\two.txt", std::string(200, 'x'));
+    WriteWholeFile("D:\\t\\a\\b\\three.txt", std::string(3000, 'x'));
+    WriteWholeFile("D:\\t\\a\\b\\zero.txt", "");
+    EXPECT_EQ(GetDirSize("D:\\t"), 3210);
+    EXPECT_EQ(GetDirSize("D:\\t\\a\\b"), 3000);
+    EXPECT_EQ(GetDirSize("D:\\missing"), 0);
+}
+
+TEST_F(PathsTest, DirSizeTraces)
+{
+    MakeFolder("D:\\One");
+    WriteWholeFile("D:\\One\\Only.txt", "12345");
+    EXPECT_EQ(GetDirSize("D:\\one"), 5);
+    EXPECT_EQ(GetDirSize("D:\\one\\."), 0);
+    EXPECT_EQ(GetDirSize("D:\\none"), 0);
+    EXPECT_THAT(log->Lines(), ElementsAre(
+        "[1] GetDirSize: \"D:\\One\"",
+        "[1.2] IsDots is False - \"D:\\One\" to be processed",
+        "[1.3] Path search mask = \"D:\\One\\*.*\"",
+        "[2.1] sub File = \"D:\\One\\Only.txt\"",
+        "[3.1] Length = 5",
+        "[1] GetDirSize: \"D:\\one\\.\"",
+        "[1.1] IsDots - \"D:\\one\\.\" not processed",
+        "[1] GetDirSize: \"D:\\none\"",
+        "[1.2] IsDots is False - \"D:\\none\" to be processed",
+        "[1.3] Path search mask = \"D:\\none\\*.*\"",
+        "[1.4] Cannot search on \"D:\\none\""));
+}
+
+}  // namespace

@@ -1,0 +1,212 @@
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+#include <cstdlib>
+#include <memory>
+#include "Boxes.h"
+#include "EventLog.h"
+#include "Fixture.h"
+#include "Paths.h"
+#include "VantrelDlg.h"
+#include "WorkingFolder.h"
+
+using testing::Contains;
+using testing::ElementsAre;
+using testing::IsEmpty;
+
+namespace {
+
+// D: is this program's own drive (tests/CMakeLists.txt maps it).
+class WorkingFolderTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        EmptyFolder("D:");
+        const char* appData = getenv("APPDATA");
+        savedAppData = appData != nullptr ? appData : "";
+        log.reset(new EventLogCapture(TestFolder("workingfolder-log")));
+    }
+    void TearDown() override
+    {
+        log.reset();
+        SetAppData(savedAppData);
+        ::SetCurrentDirectoryA("C:\\");
+        TargPath[0] = '\0';
+    }
+    static void SetAppData(const std::string& value) { _putenv(("APPDATA=" + value).c_str()); }
+    static void MakeFolder(const std::string& path) { ASSERT_TRUE(::CreateDirectoryA(path.c_str(), nullptr)); }
+    static bool IsEmptyFolder(const std::string& path)
+    {
+        WIN32_FIND_DATAA found;
+        HANDLE find = ::FindFirstFileA((path + "\\*").c_str(), &found);
+        if (find == INVALID_HANDLE_VALUE)
+            return false;
+        bool empty = true;
+        do {
+            empty = empty && (strcmp(found.cFileName, ".") == 0 || strcmp(found.cFileName, "..") == 0);
+        } while (::FindNextFileA(find, &found));
+        ::FindClose(find);
+        return empty;
+    }
+    // Makes the working folder for item and removes it again; answers TargPath.
+    std::string WorkingFolderFor(const char* item)
+    {
+        TargPathCreate(item);
+        std::string made = TargPath;
+        EXPECT_TRUE(IsEmptyFolder(made)) << made;
+        EXPECT_THAT(log->Lines(), Contains("TargPathCreate: " + made));
+        ::RemoveDirectoryA(made.c_str());
+        return made;
+    }
+
+    std::string savedAppData;
+    std::unique_ptr<EventLogCapture> log;
+};
+
+TEST_F(WorkingFolderTest, TheWorkingFolderLiesOnTheItemsDrive)
+{
+    MakeFolder("D:\\Roaming");
+    SetAppData("D:\\Roaming");
+    EXPECT_EQ(WorkingFolderFor("D:\\docs\\a.txt"), "D:\\Shredder\\");
+    EXPECT_EQ(WorkingFolderFor("C:\\docs\\a.txt"), "D:\\Roaming\\Shredder\\");
+    EXPECT_EQ(WorkingFolderFor("C:"), "D:\\Roaming\\Shredder\\");
+    EXPECT_EQ(WorkingFolderFor(""), "D:\\Roaming\\Shredder\\");
+    EXPECT_EQ(WorkingFolderFor(nullptr), "D:\\Roaming\\Shredder\\");
+    // The drive is compared byte for byte: a lower-case c: is another drive.
+    EXPECT_EQ(WorkingFolderFor("c:\\docs\\a.txt"), "c:\\Shredder\\");
+    // Too long to split, still on its own drive.
+    EXPECT_EQ(WorkingFolderFor(("D:\\" + std::string(300, 'x')).c_str()), "D:\\Shredder\\");
+}
+
+TEST_F(WorkingFolderTest, NetworkItemsWorkAtTheRootOfTheCurrentDrive)
+{
+    ASSERT_TRUE(::SetCurrentDirectoryA("D:\\"));
+    TargPathCreate("\\\\server\\share\\a.txt");
+    EXPECT_STREQ(TargPath, "\\Shredder\\");
+    EXPECT_TRUE(IsEmptyFolder("D:\\Shredder"));
+}
+
+TEST_F(WorkingFolderTest, DriveCWithoutAppDataWorksAtItsRoot)
+{
+    // An unset APPDATA, an empty one and one too long for a path all give the
+    // root of drive C:.
+    const std::string tooLong = "D:\\" + std::string(250, 'r');
+    for (const std::string& appData : {std::string(), tooLong}) {
+        SetAppData(appData);
+        EXPECT_EQ(WorkingFolderFor("C:\\docs\\a.txt"), "C:\\Shredder\\") << appData.size();
+    }
+}
+
+TEST_F(WorkingFolderTest, ALeftOverWorkingFolderIsEmptiedAndMadeAfresh)
+{
+    MakeFolder("D:\\Shredder");
+    MakeFolder("D:\\Shredder\\s1");
+    MakeFolder("D:\\Shredder\\s1\\s2");
+    WriteWholeFile("D:\\Shredder\\f1", "left over");
+    WriteWholeFile("D:\\Shredder\\s1\\s2\\f2", "left over");
+    TargPathCreate("D:\\docs\\a.txt");
+    EXPECT_STREQ(TargPath, "D:\\Shredder\\");
+    EXPECT_TRUE(IsEmptyFolder("D:\\Shredder"));
+    std::vector<std::string> lines = log->Lines();
+    EXPECT_EQ(lines.front(), "[1] DelDir: \"D:\\Shredder\\\"");
+    EXPECT_THAT(lines, Contains("[1.3] Path search mask = \"D:\\Shredder\\\\*.*\""));
+    EXPECT_THAT(lines, Contains("[2.1] sub File = \"D:\\Shredder\\s1\\s2\\f2\""));
+    EXPECT_THAT(lines, Contains("[7.2] Directory removed: D:\\Shredder\\s1\\s2"));
+    EXPECT_THAT(lines, Contains("[7.2] Directory removed: D:\\Shredder\\"));
+    EXPECT_EQ(lines.back(), "TargPathCreate: D:\\Shredder\\");
+    EXPECT_THAT(log->LinesStartingWith("Event"), IsEmpty());
+}
+
+TEST_F(WorkingFolderTest, AWorkingFolderThatCannotBeMadeIsReported)
+{
+    // No drive Q: here.
+    TargPathCreate("Q:\\a.txt");
+    EXPECT_STREQ(TargPath, "Q:\\Shredder\\");
+    EXPECT_THAT(log->Lines(), ElementsAre(
+        "[1] DelDir: \"Q:\\Shredder\\\"",
+        "[1.2] IsDots is False - \"Q:\\Shredder\\\" to be processed",
+        "[1.3] Path search mask = \"Q:\\Shredder\\\\*.*\"",
+        "[1.4] Cannot search on \"Q:\\Shredder\\\"",
+        "Event [19]: CreateDirectory \"Q:\\Shredder\\\" failed"));
+}
+
+TEST_F(WorkingFolderTest, DirectoryRemoveSaysWhyAFolderStays)
+{
+    MakeFolder("D:\\Empty");
+    MakeFolder("D:\\Full");
+    WriteWholeFile("D:\\Full\\keep.txt", "x");
+    EXPECT_TRUE(DirectoryRemove("D:\\Empty"));
+    EXPECT_FALSE(Exists("D:\\Empty"));
+    EXPECT_FALSE(DirectoryRemove("D:\\gone"));
+    EXPECT_FALSE(DirectoryRemove("D:\\FULL"));
+    EXPECT_TRUE(Exists("D:\\Full\\keep.txt"));
+    EXPECT_THAT(log->Lines(), ElementsAre(
+        "[7.2] Directory removed: D:\\Empty",
+        "Error: DirectoryRemove:SetFileAttributes(D:\\gone) failed - ok to continue",
+        "Event [18]: \"D:\\gone\" not removed - The system cannot find the file specified. - (evt=2)",
+        "Event [17]: Cannot Remove Dir \"D:\\Full\" - INVALID OFFSET - Check Folder Properties. (evt=145)"));
+}
+
+TEST_F(WorkingFolderTest, DirectoryRemoveReportsInABoxWhenReportBoxesAreOn)
+{
+    EnsureMainDialog();
+    BoxAnswerer boxes;
+    boxes.Answer("FYI", IDOK);
+    MsgBox = 1;
+    MakeFolder("D:\\Full");
+    WriteWholeFile("D:\\Full\\keep.txt", "x");
+    EXPECT_FALSE(DirectoryRemove("D:\\Full"));
+    MsgBox = 0;
+    ASSERT_EQ(boxes.Seen().size(), 1u);
+    EXPECT_EQ(boxes.Seen()[0].text,
+              "Event [17]: Cannot Remove Dir \"D:\\Full\" - INVALID OFFSET - Check Folder Properties. (evt=145)");
+}
+
+TEST_F(WorkingFolderTest, DelDirLeavesAReadOnlyFileAndTheFoldersAboveIt)
+{
+    MakeFolder("D:\\t");
+    MakeFolder("D:\\t\\s");
+    MakeFolder("D:\\t\\u");
+    MakeFolder("D:\\t\\u\\v");
+    WriteWholeFile("D:\\t\\a.txt", "a");
+    WriteWholeFile("D:\\t\\s\\b.txt", "b");
+    WriteWholeFile("D:\\t\\s\\ro.txt", "kept as it was");
+    WriteWholeFile("D:\\t\\u\\v\\c.txt", "c");
+    ASSERT_TRUE(::SetFileAttributesA("D:\\t\\s\\ro.txt", FILE_ATTRIBUTE_READONLY));
+
+    DelDir("D:\\t");
+    EXPECT_FALSE(Exists("D:\\t\\a.txt"));
+    EXPECT_FALSE(Exists("D:\\t\\s\\b.txt"));
+    EXPECT_FALSE(Exists("D:\\t\\u"));
+    EXPECT_EQ(ReadWholeFile("D:\\t\\s\\ro.txt"), "kept as it was");
+    // (Wine shows every file with the archive bit.)
+    EXPECT_EQ(::GetFileAttributesA("D:\\t\\s\\ro.txt") & ~FILE_ATTRIBUTE_ARCHIVE,
+              static_cast<DWORD>(FILE_ATTRIBUTE_READONLY));
+    EXPECT_THAT(log->LinesStartingWith("Event"), testing::UnorderedElementsAre(
+        "Event [17]: Cannot Remove Dir \"D:\\t\\s\" - INVALID OFFSET - Check Folder Properties. (evt=145)",
+        "Event [17]: Cannot Remove Dir \"D:\\t\" - INVALID OFFSET - Check Folder Properties. (evt=145)"));
+    ::SetFileAttributesA("D:\\t\\s\\ro.txt", FILE_ATTRIBUTE_NORMAL);
+}
+
+TEST_F(WorkingFolderTest, DelDirOfAMissingFolderOnlyTraces)
+{
+    DelDir("D:\\missing");
+    DelDir("D:\\x\\..");
+    EXPECT_THAT(log->Lines(), ElementsAre(
+        "[1] DelDir: \"D:\\missing\"",
+        "[1.2] IsDots is False - \"D:\\missing\" to be processed",
+        "[1.3] Path search mask = \"D:\\missing\\*.*\"",
+        "[1.4] Cannot search on \"D:\\missing\"",
+        "[1] DelDir: \"D:\\x\\..\"",
+        "[1.1] IsDots - \"D:\\x\\..\" not processed"));
+}
+
+TEST_F(WorkingFolderTest, DelDirOfAnEmptyPathDeletesNothing)
+{
+    // An empty path would make the mask "\*.*": the root of the current drive.
+    WriteWholeFile("D:\\sentinel.txt", "x");
+    ASSERT_TRUE(::SetCurrentDirectoryA("D:\\"));
+    DelDir("");
+    EXPECT_TRUE(Exists("D:\\sentinel.txt"));
+}
+
+}  // namespace
