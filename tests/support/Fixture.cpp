@@ -59,3 +59,11 @@ std::string TestFolder(const std::string& name)
     EmptyFolder(folder);
     return folder;
 }
+
+std::string TestProgramFolder()
+{
+    char path[MAX_PATH];
+    DWORD length = ::GetModuleFileNameA(nullptr, path, sizeof path);
+    std::string folder(path, length);
+    return folder.substr(0, folder.find_last_of('\\') + 1);
+}

@@ -15,3 +15,6 @@ void WriteWholeFile(const std::string& path, const std::string& bytes);
 std::string ReadWholeFile(const std::string& path);
 // A fresh folder for this test below the process's temporary folder.
 std::string TestFolder(const std::string& name);
+// The folder of the running test program, with a trailing backslash: where the
+// build puts the modules that tests load.
+std::string TestProgramFolder();
