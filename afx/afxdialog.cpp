@@ -1,6 +1,7 @@
 #include "afxdialog.h"
 #include <windows.h>
 #include <commctrl.h>
+#include <string.h>
 #include "afxapp.h"
 
 namespace {
@@ -12,6 +13,57 @@ void RegisterCommonControls()
         return ::InitCommonControlsEx(&controls);
     }();
     (void)registered;
+}
+
+// A dialog template cannot hold the items of its combo boxes. They come in a
+// resource of type "DLGLISTS" with the template's id, in the same module:
+//
+//   for each list:  WORD control id, WORD number of items,
+//                   then that many items, each a NUL-terminated ANSI string;
+//   then:           WORD 0.
+//
+// Nothing is aligned. In a resource script, as raw data (windres ends no string
+// with NUL by itself, so every item carries its own "\0"):
+//
+//   102 DLGLISTS
+//   BEGIN
+//       1017, 2, "Zeros\0", "Ones\0",
+//       1033, 1, "\0",
+//       0
+//   END
+//
+// Each item goes to its control with CB_ADDSTRING, in order. A template without
+// such a resource has no initial items.
+const char kDialogListsType[] = "DLGLISTS";
+
+void AddInitialListItems(HWND dialog, UINT templateId)
+{
+    HMODULE module = ::GetModuleHandleA(nullptr);
+    HRSRC found = ::FindResourceA(module, MAKEINTRESOURCEA(templateId), kDialogListsType);
+    if (found == nullptr)
+        return;
+    const BYTE* at = static_cast<const BYTE*>(::LockResource(::LoadResource(module, found)));
+    if (at == nullptr)
+        return;
+    const BYTE* end = at + ::SizeofResource(module, found);
+    WORD id = 0, count = 0;
+    while (end - at >= 2) {
+        memcpy(&id, at, sizeof id);
+        at += sizeof id;
+        if (id == 0 || end - at < 2)
+            return;
+        memcpy(&count, at, sizeof count);
+        at += sizeof count;
+        HWND list = ::GetDlgItem(dialog, id);
+        for (; count > 0; --count) {
+            // A resource cut short ends the lists rather than reading past it.
+            const BYTE* nul = static_cast<const BYTE*>(memchr(at, 0, static_cast<size_t>(end - at)));
+            if (nul == nullptr)
+                return;
+            ::SendMessageA(list, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(at));
+            at = nul + 1;
+        }
+    }
 }
 }  // namespace
 
@@ -68,6 +120,8 @@ BOOL CDialog::UpdateData(BOOL saveAndValidate)
 
 BOOL CDialog::OnInitDialog()
 {
+    // The lists are filled first, so that data exchange can select an item.
+    AddInitialListItems(m_hWnd, m_nIDHelp);
     UpdateData(FALSE);
     return TRUE;
 }

@@ -63,6 +63,7 @@ public:
 
 protected:
     void DoDataExchange(CDataExchange* dx) override;
+    void OnAbout();
 
     DECLARE_MESSAGE_MAP()
 };

@@ -5,6 +5,7 @@
 #define IDD_ABOUTBOX                    100
 #define IDD_MAIN_DIALOG                 102
 #define IDR_MAINFRAME                   128
+#define IDI_ABOUT                       197
 #define IDB_PICTURE                     218
 
 // Buttons of the main dialog
@@ -38,3 +39,9 @@
 #define IDC_CHECK_LOG                   1042
 #define IDC_SHOW_LOG                    1043
 #define IDC_CHECK_INCLUDE_ORG_FNAMES    1044
+
+// Controls of the About box
+#define IDC_ABOUT_ICON                  197
+#define IDC_ABOUT_COMMENTS              1023
+#define IDC_ABOUT_COPYRIGHT             1024
+#define IDC_ABOUT_VERSION               1025

@@ -114,3 +114,11 @@ std::vector<std::string> EventLogCapture::LinesStartingWith(const std::string& p
             matching.push_back(line);
     return matching;
 }
+
+std::string TestProgramFolder()
+{
+    char path[MAX_PATH];
+    DWORD length = ::GetModuleFileNameA(nullptr, path, sizeof path);
+    std::string folder(path, length);
+    return folder.substr(0, folder.find_last_of('\\') + 1);
+}

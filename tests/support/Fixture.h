@@ -36,3 +36,6 @@ private:
     const char* previousAppDataDir_;
     std::string::size_type header_ = 0;
 };
+// The folder of the running test program, with a trailing backslash: where the
+// build puts the modules that tests load.
+std::string TestProgramFolder();
