@@ -86,9 +86,9 @@ std::string AppDataLogName()
     return std::string(AppDataDir != nullptr ? AppDataDir : "") + "\\" + kLogName;
 }
 
-// The log file in the user's home folder. A name that does not fit 255
-// characters is not cut short, since a shortened path may name someone
-// else's file, which the next start would shred as the old log.
+// The log file in the user's home folder. A name longer than 255 characters
+// gives way to the AppDataDir one rather than being cut short: a shortened
+// path may name another file, which the next start would shred as the old log.
 std::string HomeLogName()
 {
     std::string name;
