@@ -9,7 +9,6 @@
 #include "Boxes.h"
 #include "EventLog.h"
 #include "Fixture.h"
-#include "ImportHook.h"
 #include "Registry.h"
 #include "VantrelApp.h"
 #include "VantrelDlg.h"
