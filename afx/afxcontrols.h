@@ -14,7 +14,9 @@ public:
 class CComboBox : public CWnd {
 public:
     int GetCurSel() const { return static_cast<int>(SendMessage(CB_GETCURSEL)); }
-    int SetCurSel(int index) const { return static_cast<int>(SendMessage(CB_SETCURSEL, static_cast<WPARAM>(index))); }
+    // An index that names no item leaves no item selected, as Windows does
+    // (Wine keeps the old selection then).
+    int SetCurSel(int index) const;
     int GetCount() const { return static_cast<int>(SendMessage(CB_GETCOUNT)); }
     int AddString(LPCSTR text) const
     { return static_cast<int>(SendMessage(CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(text))); }

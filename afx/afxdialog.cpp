@@ -113,9 +113,19 @@ void CDialog::EndDialog(int result)
 
 BOOL CDialog::UpdateData(BOOL saveAndValidate)
 {
+    BOOL outer = m_inUpdateData;
+    m_inUpdateData = TRUE;
     CDataExchange dx(this, saveAndValidate);
     DoDataExchange(&dx);
+    m_inUpdateData = outer;
     return TRUE;
+}
+
+BOOL CDialog::OnCommand(WPARAM wParam, LPARAM lParam)
+{
+    if (m_inUpdateData && lParam != 0)
+        return TRUE;
+    return CWnd::OnCommand(wParam, lParam);
 }
 
 BOOL CDialog::OnInitDialog()
@@ -210,16 +220,17 @@ void DDX_CBString(CDataExchange* dx, int id, CString& value)
         value.ReleaseBuffer();
         return;
     }
-    // A drop-down list shows only its items: select the item of that text.
+    // A drop-down list shows only its items: the item of that text is
+    // selected, and a text that no item has leaves no item selected, so that
+    // the list never shows an item other than the member's.
     // A combo with an edit field shows the text itself.
     if ((::GetWindowLongA(combo, GWL_STYLE) & 0x3) != CBS_DROPDOWNLIST) {
         ::SetWindowTextA(combo, value);
         return;
     }
-    if (value.IsEmpty())
-        return;
-    LRESULT index = ::SendMessageA(combo, CB_FINDSTRINGEXACT, static_cast<WPARAM>(-1),
-                                   reinterpret_cast<LPARAM>(value.GetString()));
-    if (index != CB_ERR)
-        ::SendMessageA(combo, CB_SETCURSEL, static_cast<WPARAM>(index), 0);
+    LRESULT index = CB_ERR;
+    if (!value.IsEmpty())
+        index = ::SendMessageA(combo, CB_FINDSTRINGEXACT, static_cast<WPARAM>(-1),
+                               reinterpret_cast<LPARAM>(value.GetString()));
+    ::SendMessageA(combo, CB_SETCURSEL, static_cast<WPARAM>(index), 0);
 }

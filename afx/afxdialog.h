@@ -25,7 +25,10 @@ public:
     INT_PTR DoModal();
     void EndDialog(int result);
 
+    // Control notifications that the exchange itself causes (an edit's
+    // EN_CHANGE on a new text) are held back while it runs.
     BOOL UpdateData(BOOL saveAndValidate = TRUE);
+    BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
 
     virtual BOOL OnInitDialog();
     virtual void OnOK();
@@ -42,6 +45,7 @@ protected:
 
 private:
     BOOL m_modal = FALSE;
+    BOOL m_inUpdateData = FALSE;
     static INT_PTR CALLBACK DialogProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam);
 };
 

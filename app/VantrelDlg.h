@@ -29,6 +29,15 @@ public:
     // Restarts a running timer with a full period; never starts a stopped one.
     UINT_PTR ResetTimer(UINT_PTR id, UINT elapse);
 
+    // The settings in the registry, by group: TRUE loads, FALSE saves.
+    void LoadSaveChecks(BOOL load);
+    void LoadSavePatterns(BOOL load);
+    void LoadSaveLogFlags(BOOL load);
+    void LoadSaveLogFilename(BOOL load);
+    void LoadSaveSettings(BOOL load);
+    // Takes the controls into the members; writes nothing.
+    void SaveSettingsOnExit();
+
     CFont text_font;
     CButton shred_folder_button;
     CButton shred_freespace_button;
