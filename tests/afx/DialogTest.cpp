@@ -39,6 +39,7 @@ protected:
         dialog = new ExchangeDialog;
         ASSERT_TRUE(dialog->Create(IDD_MAIN_DIALOG));
         HWND list = dialog->GetDlgItem(IDC_NUM_WRITES);
+        ::SendMessageA(list, CB_RESETCONTENT, 0, 0);  // the template's own items
         // "10" before "1", so that a search by the beginning of the text finds the wrong item.
         for (const char* item : {"Kestov Standard", "10", "1", "15"})
             ::SendMessageA(list, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(item));
