@@ -10,6 +10,8 @@
 // The main dialog's timers.
 const UINT_PTR IDT_AUTO_EXIT = 12345;  // ends the program 2000 ms after a command-line run
 const UINT AUTO_EXIT_ELAPSE = 2000;
+const UINT_PTR IDT_FLASH = 22222;      // one flash of the caption
+const UINT FLASH_ELAPSE = 100;
 
 class CVantrelDlg : public CDialog {
 public:
@@ -37,6 +39,13 @@ public:
     void LoadSaveSettings(BOOL load);
     // Takes the controls into the members; writes nothing.
     void SaveSettingsOnExit();
+
+    void FillDriveList();
+    void FillFinalDoePatternList();
+    // The Options button's text and the log controls, from the members.
+    void UpdateControlStates();
+    // Inverts the caption nine times, 100 ms apart, then restores it.
+    void StartFlash();
 
     CFont text_font;
     CButton shred_folder_button;
@@ -72,6 +81,13 @@ public:
 
 protected:
     void DoDataExchange(CDataExchange* dx) override;
+    BOOL OnInitDialog() override;
+
+    void OnSysCommand(UINT id, LPARAM lParam);
+    void OnPaint();
+    HCURSOR OnQueryDragIcon();
+    void OnTimer(UINT_PTR id);
+    void OnShowOptions();
     void OnAbout();
 
     DECLARE_MESSAGE_MAP()
@@ -87,3 +103,7 @@ public:
 };
 
 extern CVantrelDlg theDlg;
+
+// The folder and file name that the log file's Browse dialog opens with.
+extern char LogBrowseDir[256];
+extern char LogBrowseName[256];

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <atomic>
 #include <thread>
 #include "Boxes.h"
 #include "Fixture.h"
@@ -8,7 +9,13 @@ namespace {
 
 class DlgOptionsTest : public testing::Test {
 protected:
-    void SetUp() override { EnsureMainDialog(); }
+    void SetUp() override
+    {
+        EnsureMainDialog();
+        // The log controls follow the activity log switch: on, all are enabled.
+        theDlg.check_log = 1;
+        theDlg.UpdateControlStates();
+    }
     void TearDown() override
     {
         theDlg.KillTimer(IDT_AUTO_EXIT);
@@ -41,9 +48,16 @@ TEST_F(DlgOptionsTest, EnableControlsTouchesOnlyTheJobControls)
 
 TEST_F(DlgOptionsTest, EnableControlsWorksFromAWorkerThread)
 {
-    std::thread worker([] { theDlg.EnableControls(FALSE); });
-    ASSERT_TRUE(PumpUntil([] { return !Enabled(IDC_SHOW_LOG); }, 5000));
+    // The worker's calls wait for this thread to handle them: keep pumping
+    // until it has returned, not only until the last control looks disabled.
+    std::atomic<bool> done{false};
+    std::thread worker([&] {
+        theDlg.EnableControls(FALSE);
+        done = true;
+    });
+    ASSERT_TRUE(PumpUntil([&] { return done.load(); }, 5000));
     worker.join();
+    EXPECT_FALSE(Enabled(IDC_SHOW_LOG));
     EXPECT_FALSE(Enabled(IDC_DRIVE));
 }
 

@@ -268,6 +268,9 @@ std::string TextOf(HWND window)
 TEST(MainDialog, EveryControlStandsWhereTheTemplatePutsIt)
 {
     EnsureMainDialog();
+    // The log controls follow the activity log switch; on, they are as made.
+    theDlg.check_log = 1;
+    theDlg.UpdateControlStates();
     HWND control = ::GetWindow(theDlg.m_hWnd, GW_CHILD);
     for (const ItemTemplate& want : kMainControls) {
         SCOPED_TRACE(std::to_string(want.id) + " \"" + want.text + "\"");

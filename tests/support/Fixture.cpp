@@ -5,10 +5,43 @@
 #include "VantrelApp.h"
 #include "VantrelDlg.h"
 
-void EnsureMainDialog()
+void EnsureMainDialog(void (*arrangeKey)())
 {
-    if (theDlg.m_hWnd == nullptr)
+    if (theDlg.m_hWnd != nullptr)
+        return;
+    if (SettingsKey == nullptr)
+        SettingsKey = new CRegistryKey("Software\\Kestov\\Vantrel", HKEY_CURRENT_USER);
+    if (AppDataDir == nullptr || *AppDataDir == '\0') {
+        static const std::string appData = TestFolder("appdata");
+        AppDataDir = appData.c_str();
+    }
+    // The default set makes the dialog's own load a clean one.
+    SettingsKey->WriteDefaultSettings();
+    if (arrangeKey != nullptr) {
+        arrangeKey();
         theDlg.Create(IDD_MAIN_DIALOG, nullptr);
+        return;
+    }
+    theDlg.Create(IDD_MAIN_DIALOG, nullptr);
+    SwitchOptionsOff();
+}
+
+void SwitchOptionsOff()
+{
+    {
+        COptionLock lock;
+        theDlg.check_files = theDlg.check_folders = 0;
+        theDlg.check_dod_sanitize = theDlg.check_nsa = theDlg.check_doe = 0;
+        theDlg.check_log = 0;
+        theDlg.num_writes = 0;
+        theDlg.write_pattern = 0;
+        theDlg.num_writes_text = "Kestov Standard";
+        theDlg.write_pattern_text = "Kestov Standard";
+        theDlg.log_filename.Empty();
+    }
+    theDlg.include_org_fnames_button.SetCheck(BST_UNCHECKED);
+    theDlg.final_doe_pattern_combo.SetCurSel(-1);
+    theDlg.UpdateData(FALSE);
 }
 
 void EnsureFinalDoeList()

@@ -5,8 +5,14 @@
 #include <string>
 #include <vector>
 
-// Creates the main dialog from its template once per test process.
-void EnsureMainDialog();
+// Creates the main dialog from its template once per test process, loading
+// the default settings (written first), then switches every option off.
+// With arrangeKey, that runs after the default set is written and the dialog
+// keeps what it loaded.
+void EnsureMainDialog(void (*arrangeKey)() = nullptr);
+// No confirmations, no activity log, no standards, "Kestov Standard" passes,
+// no Final DoE selection: a test turns on what it checks.
+void SwitchOptionsOff();
 // Gives the Final DoE Pattern list its four rows when nothing has filled it.
 void EnsureFinalDoeList();
 
