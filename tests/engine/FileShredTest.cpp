@@ -25,23 +25,6 @@ namespace {
 
 const int64_t K = WriteBufSize;
 
-struct Options {
-    int numWrites;
-    int pattern;
-    int sanitize, nsa, doe;
-    int finalDoe;  // selection of the Final DoE Pattern list, -1 for none
-};
-
-void Set(const Options& o)
-{
-    theDlg.num_writes = o.numWrites;
-    theDlg.write_pattern = o.pattern;
-    theDlg.check_dod_sanitize = o.sanitize;
-    theDlg.check_nsa = o.nsa;
-    theDlg.check_doe = o.doe;
-    theDlg.final_doe_pattern_combo.SetCurSel(o.finalDoe);
-}
-
 void SetLogFilename(const std::string& name)
 {
     COptionLock lock;
@@ -73,7 +56,7 @@ protected:
         EnsureFinalDoeList();
         EmptyFolder("D:");
         ::CreateDirectoryA("D:\\files", nullptr);
-        Set({1, WP_ZEROS, 0, 0, 0, 0});
+        SetPassOptions({1, WP_ZEROS, 0, 0, 0, 0});
         theDlg.check_files = 0;
         theDlg.check_log = 0;
         theDlg.include_org_fnames_button.SetCheck(0);
@@ -89,7 +72,7 @@ protected:
     {
         log.reset();
         LogClose();
-        Set({0, 0, 0, 0, 0, 0});
+        SetPassOptions({0, 0, 0, 0, 0, 0});
         TargPath[0] = '\0';
         std::vector<SeenBox> unexpected = boxes.Unexpected();
         EXPECT_TRUE(unexpected.empty()) << unexpected.front().title << ": " << unexpected.front().text;
@@ -124,7 +107,7 @@ typedef std::vector<std::string> Block;
 struct PassCase {
     const char* name;
     int64_t length;
-    Options options;
+    PassOptions options;
     std::vector<Block> blocks;  // empty for a count drawn per block (1 to 3 random passes)
 };
 
@@ -145,7 +128,7 @@ TEST_F(FileShredTest, EveryPassOfEveryBlockIsOnTheDiskBeforeTheNextBlock)
 {
     for (const PassCase& c : kPassCases) {
         SCOPED_TRACE(c.name);
-        Set(c.options);
+        SetPassOptions(c.options);
         BytesDone = 0;
         std::string path = "D:\\files\\a.txt";
         std::string original = MakeFile(path, c.length);
@@ -195,7 +178,7 @@ TEST_F(FileShredTest, EveryPassOfEveryBlockIsOnTheDiskBeforeTheNextBlock)
 
 TEST_F(FileShredTest, RandomPassesHoldTheSharedSequenceValueForValue)
 {
-    Set({2, WP_RANDOM, 0, 0, 0, 0});
+    SetPassOptions({2, WP_RANDOM, 0, 0, 0, 0});
     std::string path = "D:\\files\\a.txt";
     MakeFile(path, 100);
     SeedRandom(12345);
@@ -365,7 +348,7 @@ TEST_F(FileShredTest, NamesThatWouldNotFitAPathAreRefusedAndTheFileLeftAsItWas)
 
 TEST_F(FileShredTest, WriteAndFlushFailuresAreReportedAndTheNextPassRuns)
 {
-    Set({3, WP_ONES, 0, 0, 0, 0});
+    SetPassOptions({3, WP_ONES, 0, 0, 0, 0});
     MakeFile("D:\\files\\a.txt", 10);
     PassRecorder recorder;
     recorder.FailWrite(2, ERROR_DISK_FULL);

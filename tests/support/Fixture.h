@@ -10,6 +10,15 @@ void EnsureMainDialog();
 // Gives the Final DoE Pattern list its four rows when nothing has filled it.
 void EnsureFinalDoeList();
 
+// The options that decide what the passes write.
+struct PassOptions {
+    int numWrites;
+    int pattern;
+    int sanitize, nsa, doe;
+    int finalDoe;  // selection of the Final DoE Pattern list, -1 for none
+};
+void SetPassOptions(const PassOptions& options);
+
 // Deletes everything below a folder (clearing attributes first), leaving the
 // folder itself; creates it when missing.
 void EmptyFolder(const std::string& folder);
