@@ -29,12 +29,6 @@ namespace {
 
 const int64_t K = WriteBufSize;
 
-void SetLogFilename(const std::string& name)
-{
-    COptionLock lock;
-    theDlg.log_filename = name.c_str();
-}
-
 std::string PercentText()
 {
     char text[16] = "";

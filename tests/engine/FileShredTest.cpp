@@ -25,12 +25,6 @@ namespace {
 
 const int64_t K = WriteBufSize;
 
-void SetLogFilename(const std::string& name)
-{
-    COptionLock lock;
-    theDlg.log_filename = name.c_str();
-}
-
 std::vector<std::string> FilesIn(const std::string& folder)
 {
     std::vector<std::string> names;

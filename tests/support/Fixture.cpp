@@ -29,6 +29,12 @@ void SetPassOptions(const PassOptions& o)
     theDlg.final_doe_pattern_combo.SetCurSel(o.finalDoe);
 }
 
+void SetLogFilename(const std::string& name)
+{
+    COptionLock lock;
+    theDlg.log_filename = name.c_str();
+}
+
 void EmptyFolder(const std::string& folder)
 {
     ::CreateDirectoryA(folder.c_str(), nullptr);

@@ -18,6 +18,8 @@ struct PassOptions {
     int finalDoe;  // selection of the Final DoE Pattern list, -1 for none
 };
 void SetPassOptions(const PassOptions& options);
+// Names the activity log, as the dialog does, under the option lock.
+void SetLogFilename(const std::string& name);
 
 // Deletes everything below a folder (clearing attributes first), leaving the
 // folder itself; creates it when missing.
