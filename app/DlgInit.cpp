@@ -2,6 +2,7 @@
 // enabled log controls, the coloured lines and the first size.
 #include <cstdio>
 #include <cstring>
+#include "FileJob.h"
 #include "NameList.h"
 #include "Paths.h"
 #include "VantrelApp.h"
@@ -32,7 +33,9 @@ BOOL CVantrelDlg::OnInitDialog()
         snprintf(LogBrowseName, sizeof LogBrowseName, "%s", "VantrelLog.txt");
     }
     UpdateControlStates();
-    // MERGE-TODO: NewLogPending = 1 when a log file is named (file job).
+    // The first job that logs shreds the log that the last run left.
+    if (!logName.IsEmpty())
+        NewLogPending = true;
 
     description_text.SetTextColor(RGB(0, 0, 0));
     warning_text.SetTextColor(RGB(255, 0, 0));

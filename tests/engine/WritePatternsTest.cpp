@@ -14,12 +14,7 @@ namespace {
 
 const int32_t kWords = WriteBufSize / 4;
 
-struct Options {
-    int numWrites;
-    int pattern;
-    int sanitize, nsa, doe;
-    int finalDoe;  // selection of the Final DoE Pattern list, -1 for none
-};
+typedef PassOptions Options;
 
 class WritePatternsTest : public testing::Test {
 protected:
@@ -30,15 +25,7 @@ protected:
     }
     void TearDown() override { Set({0, 0, 0, 0, 0, 0}); }
 
-    static void Set(const Options& o)
-    {
-        theDlg.num_writes = o.numWrites;
-        theDlg.write_pattern = o.pattern;
-        theDlg.check_dod_sanitize = o.sanitize;
-        theDlg.check_nsa = o.nsa;
-        theDlg.check_doe = o.doe;
-        theDlg.final_doe_pattern_combo.SetCurSel(o.finalDoe);
-    }
+    static void Set(const Options& o) { SetPassOptions(o); }
     // The fill that starts a job's writes.
     static void StartJob() { ASSERT_EQ(FillPattern(theDlg.write_pattern, WriteBufSize, WriteBuf, WriteBufSize), WriteBufSize); }
 

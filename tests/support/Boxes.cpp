@@ -1,5 +1,6 @@
 #include "Boxes.h"
 #include <algorithm>
+#include <atomic>
 
 namespace {
 
@@ -131,4 +132,15 @@ void BoxAnswerer::Watch()
             return;
         ::Sleep(15);
     }
+}
+
+void RunOnWorker(const std::function<void()>& job)
+{
+    std::atomic<bool> done{false};
+    std::thread worker([&] {
+        job();
+        done = true;
+    });
+    PumpUntil([&] { return done.load(); }, INFINITE);
+    worker.join();
 }

@@ -64,3 +64,7 @@ bool PumpUntil(Done done, DWORD timeoutMs = 20000)
     }
     return true;
 }
+
+// Runs job on a thread of its own, as the program runs its jobs, while this
+// thread keeps handling the messages that the job sends to the dialog.
+void RunOnWorker(const std::function<void()>& job);

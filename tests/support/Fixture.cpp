@@ -52,6 +52,22 @@ void EnsureFinalDoeList()
         theDlg.final_doe_pattern_combo.AddString(row);
 }
 
+void SetPassOptions(const PassOptions& o)
+{
+    theDlg.num_writes = o.numWrites;
+    theDlg.write_pattern = o.pattern;
+    theDlg.check_dod_sanitize = o.sanitize;
+    theDlg.check_nsa = o.nsa;
+    theDlg.check_doe = o.doe;
+    theDlg.final_doe_pattern_combo.SetCurSel(o.finalDoe);
+}
+
+void SetLogFilename(const std::string& name)
+{
+    COptionLock lock;
+    theDlg.log_filename = name.c_str();
+}
+
 void EmptyFolder(const std::string& folder)
 {
     ::CreateDirectoryA(folder.c_str(), nullptr);

@@ -16,6 +16,17 @@ void SwitchOptionsOff();
 // Gives the Final DoE Pattern list its four rows when nothing has filled it.
 void EnsureFinalDoeList();
 
+// The options that decide what the passes write.
+struct PassOptions {
+    int numWrites;
+    int pattern;
+    int sanitize, nsa, doe;
+    int finalDoe;  // selection of the Final DoE Pattern list, -1 for none
+};
+void SetPassOptions(const PassOptions& options);
+// Names the activity log, as the dialog does, under the option lock.
+void SetLogFilename(const std::string& name);
+
 // Deletes everything below a folder (clearing attributes first), leaving the
 // folder itself; creates it when missing.
 void EmptyFolder(const std::string& folder);

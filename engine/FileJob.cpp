@@ -1,0 +1,68 @@
+#include "FileJob.h"
+#include <string>
+#include "ActivityLog.h"
+#include "EventLog.h"
+#include "FileShred.h"
+#include "JobLock.h"
+#include "Paths.h"
+#include "Progress.h"
+#include "Quellnook.h"
+#include "VantrelDlg.h"
+#include "WorkingFolder.h"
+
+bool NewLogPending = false;
+
+void LogStart()
+{
+    if (theDlg.check_log == 0)
+        return;
+    CString logName = theDlg.LogFilename();
+    if (logName.IsEmpty())
+        return;
+    if (NewLogPending) {
+        WIN32_FIND_DATAA found;
+        HANDLE find = ::FindFirstFileA(logName, &found);
+        if (find != INVALID_HANDLE_VALUE) {
+            ::FindClose(find);
+            TargPathCreate(logName);
+            ProcessFile(logName, 0, 1);
+            if (TargPath[0] != '\0')
+                DirectoryRemove(TargPath);
+            TargPath[0] = '\0';
+        }
+    }
+    LogOpen();
+    LogSettings();
+    NewLogPending = false;
+}
+
+void ShredFile(const char* path)
+{
+    if (path == nullptr)
+        return;
+    CJobLock job;
+    if (isInQuellnook(path)) {
+        ShowMessage("Quellnook", MB_OK | MB_ICONWARNING,
+                    "The item, %s, cannot be shredded because it is in a Quellnook folder. "
+                    "To shred this item, move it out of the Quellnook folder.", path);
+        return;
+    }
+    LogStart();
+    TargPathCreate(path);
+    int64_t length = GetFileLength(path);
+    BytesTotal = length >= 1 ? length : 1;
+    ProgressInit();
+    ProcessFile(path, BytesTotal, 0);
+    if (TargPath[0] != '\0')
+        DirectoryRemove(TargPath);
+    ProgressShow(BytesTotal);
+    LogClose();
+}
+
+UINT ShredFileThread(LPVOID param)
+{
+    std::string path = param != nullptr ? static_cast<const char*>(param) : "";
+    ShredFile(path.c_str());
+    theDlg.EnableControls(TRUE);
+    return 0;
+}

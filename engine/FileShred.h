@@ -1,0 +1,28 @@
+// File shredding: one file renamed within its folder, moved into the working
+// folder, overwritten where it lies block by block with every pass of the
+// pass plan, and deleted.
+#pragma once
+#include <windows.h>
+#include <cstdint>
+
+// The nesting depth of the folder walk, 0 outside it. The walk raises it on
+// entering a folder and lowers it on leaving; ProcessFile asks its
+// confirmation only at 0. It lives here, beside its one reader, until the
+// folder walk that moves it exists.
+extern int DirDepth;
+
+// Shreds the file at path. size is how many bytes to overwrite (its length;
+// 0 or below overwrites one block); internal is non-zero for the removal of
+// the previous run's activity log, which asks nothing, shows no progress and
+// logs no line. TargPath must hold the working folder of the file's drive.
+// Answers 1 when the file was overwritten and its delete attempted; 0 when it
+// was refused, declined or its attributes could not be set (the file then
+// stays as it was), and 0 when a seek or the close failed (the file then
+// stays, overwritten as far as the passes got, in the working folder). A
+// moved file that cannot be opened ends the program.
+int ProcessFile(const char* path, int64_t size, int internal);
+
+// The file pointer of an open file, through SetFilePointer; both throw
+// CFileException when the system reports a failure.
+int64_t GetFilePos(HANDLE file);
+BOOL SetFilePos(HANDLE file, int64_t position, DWORD origin);

@@ -1,0 +1,291 @@
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+#include <atomic>
+#include <cstdlib>
+#include <memory>
+#include <sstream>
+#include <thread>
+#include "ActivityLog.h"
+#include "Boxes.h"
+#include "EventLog.h"
+#include "FileJob.h"
+#include "FileShred.h"
+#include "Fixture.h"
+#include "JobLock.h"
+#include "PassRecorder.h"
+#include "Progress.h"
+#include "VantrelDlg.h"
+#include "WorkingFolder.h"
+#include "WritePatterns.h"
+#include "afxthread.h"
+
+using testing::Contains;
+using testing::ElementsAre;
+using testing::HasSubstr;
+using testing::IsEmpty;
+using testing::Not;
+
+namespace {
+
+const int64_t K = WriteBufSize;
+
+std::string PercentText()
+{
+    char text[16] = "";
+    ::GetDlgItemTextA(theDlg.m_hWnd, IDC_PERCENT, text, sizeof text);
+    return text;
+}
+
+// The lines of the activity log without their time stamps.
+std::vector<std::string> LogTexts(const std::string& path)
+{
+    std::vector<std::string> texts;
+    std::istringstream in(ReadWholeFile(path));
+    for (std::string line; std::getline(in, line);) {
+        if (!line.empty() && line.back() == '\r')
+            line.pop_back();
+        std::string::size_type dash = line.find(" - ", line.find(" - ") + 3);
+        texts.push_back(dash == std::string::npos ? line : line.substr(dash + 3));
+    }
+    return texts;
+}
+
+// D: is this program's own drive (tests/CMakeLists.txt maps it).
+class FileJobTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        EnsureMainDialog();
+        EnsureFinalDoeList();
+        EmptyFolder("D:");
+        ::CreateDirectoryA("D:\\docs", nullptr);
+        theDlg.num_writes = 1;
+        theDlg.write_pattern = WP_ZEROS;
+        theDlg.check_dod_sanitize = theDlg.check_nsa = theDlg.check_doe = 0;
+        theDlg.check_files = 0;
+        theDlg.check_log = 0;
+        theDlg.include_org_fnames_button.SetCheck(1);
+        logPath = TestFolder("filejob-activity") + "\\activity.txt";
+        SetLogFilename(logPath);
+        NewLogPending = false;
+        MsgBox = 0;
+        log.reset(new EventLogCapture(TestFolder("filejob-log")));
+    }
+    void TearDown() override
+    {
+        log.reset();
+        theDlg.check_log = 0;
+        SetLogFilename("");
+        NewLogPending = false;
+        TargPath[0] = '\0';
+        std::vector<SeenBox> unexpected = boxes.Unexpected();
+        EXPECT_TRUE(unexpected.empty()) << unexpected.front().title << ": " << unexpected.front().text;
+    }
+    static void Job(const std::string& path)
+    {
+        RunOnWorker([&] { ShredFile(path.c_str()); });
+    }
+
+    std::string logPath;
+    BoxAnswerer boxes;
+    std::unique_ptr<EventLogCapture> log;
+};
+
+TEST_F(FileJobTest, AFileJobShredsTheFileBetweenTheLogsOpeningAndClosing)
+{
+    theDlg.check_log = 1;
+    WriteWholeFile("D:\\docs\\a.txt", std::string(1500000, 's'));
+    PassRecorder recorder;
+    Job("D:\\docs\\a.txt");
+    EXPECT_FALSE(Exists("D:\\docs\\a.txt"));
+    EXPECT_FALSE(Exists("D:\\Shredder"));
+    EXPECT_EQ(recorder.Passes().size(), 2u);
+    EXPECT_EQ(BytesTotal.load(), 1500000);
+    EXPECT_EQ(PercentText(), "100.0%");
+    std::vector<std::string> texts = LogTexts(logPath);
+    ASSERT_GE(texts.size(), 5u);
+    EXPECT_EQ(texts.front(), "Log opened");
+    EXPECT_THAT(texts[1], HasSubstr("Settings: Number of Writes"));
+    EXPECT_EQ(texts[texts.size() - 2], "Shredded file  : D:\\docs\\a.txt");
+    EXPECT_EQ(texts.back(), "Log closed");
+    EXPECT_EQ(ActivityLog, nullptr);
+    EXPECT_THAT(log->Lines(), Contains("[7.2] Directory removed: D:\\Shredder\\"));
+}
+
+TEST_F(FileJobTest, AnEmptyFileCountsAsOneByte)
+{
+    WriteWholeFile("D:\\docs\\empty.txt", "");
+    PassRecorder recorder;
+    Job("D:\\docs\\empty.txt");
+    EXPECT_EQ(BytesTotal.load(), 1);
+    ASSERT_EQ(recorder.Passes().size(), 1u);
+    EXPECT_EQ(recorder.Passes()[0].fileSize, K);
+    EXPECT_EQ(PercentText(), "100.0%");
+    EXPECT_FALSE(Exists("D:\\docs\\empty.txt"));
+}
+
+TEST_F(FileJobTest, AMissingFileStillRunsTheJob)
+{
+    theDlg.check_log = 1;
+    Job("D:\\docs\\missing.txt");
+    EXPECT_EQ(PercentText(), "100.0%");
+    EXPECT_FALSE(Exists("D:\\Shredder"));
+    EXPECT_THAT(log->Lines(), Contains("TargPathCreate: D:\\Shredder\\"));
+    EXPECT_THAT(log->Lines(), Contains("Error: ProcessFile::SetFileAttributes(D:\\docs\\missing.txt) failed (errcode=2)"));
+    std::vector<std::string> texts = LogTexts(logPath);
+    EXPECT_EQ(texts.back(), "Log closed");
+    EXPECT_THAT(texts, Not(Contains(HasSubstr("Shredded file"))));
+}
+
+TEST_F(FileJobTest, AFileInsideAProtectedFolderIsRefusedBeforeAnythingStarts)
+{
+    theDlg.check_log = 1;
+    NewLogPending = true;
+    WriteWholeFile(logPath, "the previous run's log");
+    ::CreateDirectoryA("D:\\docs\\Quell Nook", nullptr);
+    ::CreateDirectoryA("D:\\docs\\Quell Nook\\deep", nullptr);
+    WriteWholeFile("D:\\docs\\Quell Nook\\deep\\a.txt", "keep me");
+    boxes.Answer("Quellnook", IDOK);
+    BytesTotal = 77;
+    Job("D:\\docs\\Quell Nook\\deep\\a.txt");
+    ASSERT_EQ(boxes.Seen().size(), 1u);
+    EXPECT_EQ(boxes.Seen()[0].text,
+              "The item, D:\\docs\\Quell Nook\\deep\\a.txt, cannot be shredded because it is in a Quellnook "
+              "folder. To shred this item, move it out of the Quellnook folder.");
+    EXPECT_EQ(ReadWholeFile("D:\\docs\\Quell Nook\\deep\\a.txt"), "keep me");
+    EXPECT_FALSE(Exists("D:\\Shredder"));
+    EXPECT_EQ(ReadWholeFile(logPath), "the previous run's log");
+    EXPECT_TRUE(NewLogPending);
+    EXPECT_EQ(BytesTotal.load(), 77);
+    EXPECT_THAT(log->Lines(), IsEmpty());
+
+    // A file that only carries the protected name is an ordinary file.
+    theDlg.check_log = 0;
+    WriteWholeFile("D:\\docs\\Quellnook", "shred me");
+    Job("D:\\docs\\Quellnook");
+    EXPECT_FALSE(Exists("D:\\docs\\Quellnook"));
+    EXPECT_EQ(boxes.Seen().size(), 1u);
+}
+
+TEST_F(FileJobTest, ThePreviousLogIsShreddedOnceWithOneBlockByTheFirstJobThatLogs)
+{
+    const int64_t oldLength = 2 * K + 500000;
+    WriteWholeFile(logPath, std::string(static_cast<size_t>(oldLength), 'o'));
+    NewLogPending = true;
+    PassRecorder recorder;
+
+    // Logging off: the old log stays, and stays pending.
+    WriteWholeFile("D:\\docs\\a.txt", "a");
+    Job("D:\\docs\\a.txt");
+    EXPECT_EQ(static_cast<int64_t>(ReadWholeFile(logPath).size()), oldLength);
+    EXPECT_TRUE(NewLogPending);
+
+    // The first job that logs shreds it: one block, then the file's own.
+    theDlg.check_log = 1;
+    WriteWholeFile("D:\\docs\\b.txt", "b");
+    Job("D:\\docs\\b.txt");
+    EXPECT_FALSE(NewLogPending);
+    std::vector<FilePass> passes = recorder.Passes();
+    ASSERT_EQ(passes.size(), 3u);  // a.txt's, the old log's, b.txt's
+    EXPECT_EQ(passes[1].position, 0);
+    EXPECT_EQ(passes[1].count, static_cast<uint32_t>(K));
+    EXPECT_EQ(passes[1].kind, "00");
+    std::vector<DeletedFile> deleted = recorder.Deleted();
+    ASSERT_EQ(deleted.size(), 3u);
+    EXPECT_EQ(deleted[1].size, oldLength);  // not grown: its length is above one block
+    EXPECT_FALSE(Exists("D:\\Shredder"));
+    std::vector<std::string> texts = LogTexts(logPath);
+    EXPECT_EQ(texts.front(), "Log opened");
+    EXPECT_THAT(texts, Contains("Shredded file  : D:\\docs\\b.txt"));
+    EXPECT_THAT(texts, Not(Contains(HasSubstr("activity.txt"))));
+
+    // Later jobs append to it.
+    WriteWholeFile("D:\\docs\\c.txt", "c");
+    Job("D:\\docs\\c.txt");
+    EXPECT_EQ(recorder.Passes().size(), 4u);
+    texts = LogTexts(logPath);
+    EXPECT_THAT(texts, Contains("Shredded file  : D:\\docs\\b.txt"));
+    EXPECT_EQ(texts[texts.size() - 2], "Shredded file  : D:\\docs\\c.txt");
+}
+
+TEST_F(FileJobTest, TheThreadEntryShredsTheRequestedPathAndGivesTheControlsBack)
+{
+    WriteWholeFile("D:\\docs\\first.txt", "first");
+    WriteWholeFile("D:\\docs\\second.txt", "second");
+    static char request[10000];
+    strcpy(request, "D:\\docs\\first.txt");
+    theDlg.EnableControls(FALSE);
+    {
+        // A running job holds the thread's job back; meanwhile the dialog takes
+        // the next request into the same buffer.
+        CJobLock running;
+        ASSERT_NE(AfxBeginThread(ShredFileThread, request), nullptr);
+        PumpUntil([] { return false; }, 300);
+        EXPECT_TRUE(IsJobRunning());
+        EXPECT_TRUE(Exists("D:\\docs\\first.txt"));
+        strcpy(request, "D:\\docs\\second.txt");
+    }
+    std::vector<CWnd*> controls{&theDlg.drive_combo, &theDlg.shred_freespace_button, &theDlg.shred_file_button,
+                                &theDlg.shred_folder_button, &theDlg.browse_button, &theDlg.show_log_button};
+    EXPECT_TRUE(PumpUntil([&] {
+        for (CWnd* control : controls)
+            if (!control->IsWindowEnabled())
+                return false;
+        return true;
+    }));
+    EXPECT_FALSE(Exists("D:\\docs\\first.txt"));
+    EXPECT_EQ(ReadWholeFile("D:\\docs\\second.txt"), "second");
+    EXPECT_TRUE(PumpUntil([] { return !IsJobRunning(); }));
+}
+
+TEST_F(FileJobTest, TwoJobsAskedAtOnceRunOneAfterTheOther)
+{
+    theDlg.num_writes = 3;
+    WriteWholeFile("D:\\docs\\a.txt", std::string(2 * K, 'a'));
+    WriteWholeFile("D:\\docs\\b.txt", std::string(2 * K, 'b'));
+    PassRecorder recorder;
+    EXPECT_FALSE(IsJobRunning());
+    RunOnWorker([] {
+        std::thread other([] { ShredFile("D:\\docs\\b.txt"); });
+        ShredFile("D:\\docs\\a.txt");
+        other.join();
+    });
+    EXPECT_FALSE(IsJobRunning());
+    EXPECT_FALSE(Exists("D:\\docs\\a.txt"));
+    EXPECT_FALSE(Exists("D:\\docs\\b.txt"));
+    // Six passes of one file, then six of the other, never mixed.
+    std::vector<FilePass> passes = recorder.Passes();
+    ASSERT_EQ(passes.size(), 12u);
+    for (size_t i = 1; i < passes.size(); ++i)
+        EXPECT_EQ(passes[i].file == passes[0].file, i < 6) << i;
+    EXPECT_THAT(log->LinesStartingWith("Event"), IsEmpty());
+}
+
+// Shreds the files that the disk test script made on a file system image
+// mounted as a drive; the script then reads the raw image. Runs only when the
+// script names the drive and the files.
+TEST_F(FileJobTest, ShredsTheFilesOfADiskImage)
+{
+    const char* drive = getenv("VANTREL_DISK_DRIVE");
+    const char* files = getenv("VANTREL_DISK_FILES");
+    if (drive == nullptr || files == nullptr)
+        GTEST_SKIP() << "run by tests/engine/FileJobDisk.sh on a mounted image";
+    theDlg.num_writes = 1;
+    theDlg.write_pattern = WP_ZEROS;
+    std::istringstream names(files);
+    for (std::string name; std::getline(names, name, ';');) {
+        std::string path = std::string(drive) + "\\" + name;
+        ASSERT_TRUE(Exists(path)) << path;
+        PassRecorder recorder;
+        Job(path);
+        EXPECT_FALSE(Exists(path)) << path;
+        EXPECT_FALSE(recorder.Passes().empty()) << path;
+        for (const FilePass& pass : recorder.Passes())
+            EXPECT_EQ(pass.kind, "00") << path;
+    }
+    EXPECT_FALSE(Exists(std::string(drive) + "\\Shredder"));
+    EXPECT_THAT(log->LinesStartingWith("Event"), IsEmpty());
+    EXPECT_THAT(log->LinesStartingWith("Error"), IsEmpty());
+}
+
+}  // namespace

@@ -1,0 +1,491 @@
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+#include <memory>
+#include <regex>
+#include "ActivityLog.h"
+#include "Boxes.h"
+#include "ClassicRand.h"
+#include "EventLog.h"
+#include "FileShred.h"
+#include "Fixture.h"
+#include "ImportHook.h"
+#include "PassRecorder.h"
+#include "Progress.h"
+#include "Random.h"
+#include "VantrelDlg.h"
+#include "WorkingFolder.h"
+#include "WritePatterns.h"
+#include "afxfile.h"
+
+using testing::ElementsAre;
+using testing::HasSubstr;
+using testing::IsEmpty;
+
+namespace {
+
+const int64_t K = WriteBufSize;
+
+std::vector<std::string> FilesIn(const std::string& folder)
+{
+    std::vector<std::string> names;
+    WIN32_FIND_DATAA found;
+    HANDLE find = ::FindFirstFileA((folder + "\\*").c_str(), &found);
+    if (find == INVALID_HANDLE_VALUE)
+        return names;
+    do {
+        if (strcmp(found.cFileName, ".") != 0 && strcmp(found.cFileName, "..") != 0)
+            names.push_back(found.cFileName);
+    } while (::FindNextFileA(find, &found));
+    ::FindClose(find);
+    return names;
+}
+
+// D: is this program's own drive (tests/CMakeLists.txt maps it); the files
+// to shred lie in D:\files, the working folder is D:\Shredder\.
+class FileShredTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        EnsureMainDialog();
+        EnsureFinalDoeList();
+        EmptyFolder("D:");
+        ::CreateDirectoryA("D:\\files", nullptr);
+        SetPassOptions({1, WP_ZEROS, 0, 0, 0, 0});
+        theDlg.check_files = 0;
+        theDlg.check_log = 0;
+        theDlg.include_org_fnames_button.SetCheck(0);
+        SetLogFilename("");
+        DirDepth = 0;
+        MsgBox = 0;
+        log.reset(new EventLogCapture(TestFolder("fileshred-log")));
+        TargPathCreate("D:\\files\\a");
+        ASSERT_STREQ(TargPath, "D:\\Shredder\\");
+        BytesDone = 0;
+    }
+    void TearDown() override
+    {
+        log.reset();
+        LogClose();
+        SetPassOptions({0, 0, 0, 0, 0, 0});
+        TargPath[0] = '\0';
+        std::vector<SeenBox> unexpected = boxes.Unexpected();
+        EXPECT_TRUE(unexpected.empty()) << unexpected.front().title << ": " << unexpected.front().text;
+    }
+
+    // ProcessFile on a worker thread, as a job runs it.
+    int Shred(const std::string& path, int64_t size, int internal = 0)
+    {
+        int result = -1;
+        RunOnWorker([&] { result = ProcessFile(path.c_str(), size, internal); });
+        return result;
+    }
+    // A file of length bytes of a marker text.
+    static std::string MakeFile(const std::string& path, int64_t length)
+    {
+        std::string content;
+        while (static_cast<int64_t>(content.size()) < length)
+            content += "secret marker text ";
+        content.resize(static_cast<size_t>(length));
+        WriteWholeFile(path, content);
+        return content;
+    }
+    std::vector<std::string> Traces() const { return log->LinesStartingWith("[5"); }
+
+    BoxAnswerer boxes;
+    std::unique_ptr<EventLogCapture> log;
+};
+
+// One block's passes, in the order they are written.
+typedef std::vector<std::string> Block;
+
+struct PassCase {
+    const char* name;
+    int64_t length;
+    PassOptions options;
+    std::vector<Block> blocks;  // empty for a count drawn per block (1 to 3 random passes)
+};
+
+const PassCase kPassCases[] = {
+    {"one byte grows to a whole block", 1, {3, WP_ZEROS, 0, 0, 0, 0}, {{"00", "00", "00"}}},
+    {"an empty file gets one block", 0, {1, WP_ONES, 0, 0, 0, 0}, {{"FF"}}},
+    {"exactly one block", K, {2, WP_ZEROS_AND_ONES, 0, 0, 0, 0}, {{"55", "55"}}},
+    {"one byte past a block gives two", K + 1, {2, WP_ONES_AND_ZEROS, 0, 0, 0, 0}, {{"AA", "AA"}, {"AA", "AA"}}},
+    {"Sanitize and NSA under seven passes of Ones", K + 476000, {7, WP_ONES, 1, 1, 0, 0},
+     {{"FF", "FF", "00", "FF", "rnd", "rnd", "00"}, {"FF", "FF", "00", "FF", "rnd", "rnd", "00"}}},
+    {"DoE with Ones and Zeros last under Zeros", 10, {1, WP_ZEROS, 0, 0, 1, 3}, {{"rnd", "rnd", "AA"}}},
+    {"Random overrides the standard's own passes", 10, {1, WP_RANDOM, 1, 0, 1, 0},
+     {{"rnd", "rnd", "rnd", "rnd", "rnd"}}},
+    {"Kestov Standard draws 1 to 3 random passes per block", 3 * K, {0, WP_KESTOV_STANDARD, 0, 0, 0, 0}, {}},
+};
+
+TEST_F(FileShredTest, EveryPassOfEveryBlockIsOnTheDiskBeforeTheNextBlock)
+{
+    for (const PassCase& c : kPassCases) {
+        SCOPED_TRACE(c.name);
+        SetPassOptions(c.options);
+        BytesDone = 0;
+        std::string path = "D:\\files\\a.txt";
+        std::string original = MakeFile(path, c.length);
+        PassRecorder recorder;
+        recorder.KeepBytes(false);
+        ASSERT_EQ(Shred(path, c.length), 1);
+
+        std::vector<FilePass> passes = recorder.Passes();
+        int64_t blocks = c.length > 0 ? (c.length + K - 1) / K : 1;
+        std::vector<std::string> kinds;
+        size_t at = 0;
+        for (int64_t b = 0; b < blocks; ++b) {
+            size_t count = c.blocks.empty() ? 0 : c.blocks[static_cast<size_t>(b)].size();
+            if (c.blocks.empty()) {  // as many passes as stand at this block's start
+                while (at + count < passes.size() && passes[at + count].position == b * K)
+                    ++count;
+                EXPECT_GE(count, 1u);
+                EXPECT_LE(count, 3u);
+            }
+            ASSERT_LE(at + count, passes.size());
+            for (size_t i = 0; i < count; ++i) {
+                const FilePass& pass = passes[at + i];
+                EXPECT_EQ(pass.position, b * K) << "block " << b << " pass " << i;
+                EXPECT_EQ(pass.count, static_cast<uint32_t>(K));
+                EXPECT_TRUE(pass.asWritten);
+                EXPECT_EQ(pass.fileSize, std::max(c.length, (b + 1) * K));
+                kinds.push_back(pass.kind);
+                if (c.blocks.empty())
+                    EXPECT_EQ(pass.kind, "rnd");
+                else
+                    EXPECT_EQ(pass.kind, c.blocks[static_cast<size_t>(b)][i]) << "block " << b << " pass " << i;
+            }
+            at += count;
+        }
+        EXPECT_EQ(at, passes.size());
+        // Deleted from the working folder at its grown length; nothing left.
+        std::vector<DeletedFile> deleted = recorder.Deleted();
+        ASSERT_EQ(deleted.size(), 1u);
+        EXPECT_EQ(deleted[0].path.rfind("D:\\Shredder\\", 0), 0u) << deleted[0].path;
+        EXPECT_EQ(deleted[0].size, blocks * K);
+        EXPECT_FALSE(Exists(path));
+        EXPECT_THAT(FilesIn("D:\\Shredder"), IsEmpty());
+        EXPECT_THAT(FilesIn("D:\\files"), IsEmpty());
+        EXPECT_EQ(BytesDone.load(), c.length);
+    }
+}
+
+TEST_F(FileShredTest, RandomPassesHoldTheSharedSequenceValueForValue)
+{
+    SetPassOptions({2, WP_RANDOM, 0, 0, 0, 0});
+    std::string path = "D:\\files\\a.txt";
+    MakeFile(path, 100);
+    SeedRandom(12345);
+    PassRecorder recorder;
+    ASSERT_EQ(Shred(path, 100), 1);
+    std::vector<FilePass> passes = recorder.Passes();
+    ASSERT_EQ(passes.size(), 2u);
+    // The job's first fill draws a whole buffer; each pass then draws afresh.
+    ClassicRand reference(12345);
+    reference.Skip(static_cast<int>(K / 4));
+    for (const FilePass& pass : passes) {
+        ASSERT_EQ(pass.bytes.size(), static_cast<size_t>(K));
+        std::string expected(static_cast<size_t>(K), '\0');
+        for (size_t i = 0; i < expected.size(); i += 4) {
+            int value = reference.Next();
+            expected[i] = static_cast<char>(value & 0xFF);
+            expected[i + 1] = static_cast<char>(value >> 8);
+        }
+        EXPECT_TRUE(pass.bytes == expected);
+    }
+}
+
+TEST_F(FileShredTest, AShreddedFileIsTracedAndLogged)
+{
+    std::string logPath = TestFolder("fileshred-activity") + "\\activity.txt";
+    theDlg.check_log = 1;
+    SetLogFilename(logPath);
+    theDlg.include_org_fnames_button.SetCheck(1);
+    ASSERT_NE(LogOpen(), nullptr);
+    MakeFile("D:\\files\\a.txt", 5);
+    ASSERT_EQ(Shred("D:\\files\\a.txt", 5), 1);
+    LogClose();
+
+    std::vector<std::string> traces = Traces();
+    ASSERT_EQ(traces.size(), 4u);
+    std::smatch temp;
+    ASSERT_TRUE(std::regex_match(traces[1], temp, std::regex(R"(\[5\.2\] rename D:\\files\\a\.txt to D:\\files\\(\S+))")))
+        << traces[1];
+    EXPECT_EQ(traces[0], "[5] ProcessFile: \"D:\\files\\a.txt\" is a file");
+    EXPECT_EQ(traces[2], "[5.3] move D:\\files\\" + temp[1].str() + " (a.txt) to D:\\Shredder\\" + temp[1].str());
+    EXPECT_EQ(traces[3], "[5.4] D:\\Shredder\\" + temp[1].str() + " deleted");
+    EXPECT_THAT(log->LinesStartingWith("Event"), IsEmpty());
+    std::string activity = ReadWholeFile(logPath);
+    EXPECT_THAT(activity, HasSubstr(" - Shredded file  : D:\\files\\a.txt\r\n"));
+    char shown[64] = "";
+    ::GetDlgItemTextA(theDlg.m_hWnd, IDC_CURRENT_FILE, shown, sizeof shown);
+    EXPECT_STREQ(shown, "a.txt");
+
+    // Without the box checked, or with logging off, no line.
+    theDlg.include_org_fnames_button.SetCheck(0);
+    ASSERT_NE(LogOpen(), nullptr);
+    MakeFile("D:\\files\\b.txt", 5);
+    ASSERT_EQ(Shred("D:\\files\\b.txt", 5), 1);
+    LogClose();
+    theDlg.include_org_fnames_button.SetCheck(1);
+    theDlg.check_log = 0;
+    MakeFile("D:\\files\\b.txt", 5);
+    ASSERT_EQ(Shred("D:\\files\\b.txt", 5), 1);
+    EXPECT_THAT(log->LinesStartingWith("Activity Log not open"), IsEmpty());
+    EXPECT_THAT(ReadWholeFile(logPath), testing::Not(HasSubstr("b.txt")));
+}
+
+TEST_F(FileShredTest, ReadOnlyHiddenAndSystemFilesAreShredded)
+{
+    for (DWORD attributes : {FILE_ATTRIBUTE_READONLY, FILE_ATTRIBUTE_HIDDEN,
+                             FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM}) {
+        MakeFile("D:\\files\\a.txt", 3000);
+        ASSERT_TRUE(::SetFileAttributesA("D:\\files\\a.txt", attributes));
+        PassRecorder recorder;
+        EXPECT_EQ(Shred("D:\\files\\a.txt", 3000), 1) << attributes;
+        EXPECT_EQ(recorder.Passes().size(), 1u);
+        EXPECT_EQ(recorder.Deleted().size(), 1u);
+        EXPECT_THAT(FilesIn("D:\\files"), IsEmpty());
+        EXPECT_THAT(FilesIn("D:\\Shredder"), IsEmpty());
+    }
+}
+
+TEST_F(FileShredTest, AnInternalCallOverwritesOneBlockWithoutAskingOrCounting)
+{
+    theDlg.check_files = 1;
+    std::string path = "D:\\files\\old.log";
+    std::string logPath = TestFolder("fileshred-activity") + "\\activity.txt";
+    theDlg.check_log = 1;
+    SetLogFilename(path);  // the active log itself: internal calls are not refused
+    theDlg.include_org_fnames_button.SetCheck(1);
+    MakeFile(path, 3 * K + 7);
+    PassRecorder recorder;
+    ASSERT_EQ(Shred(path, 0, 1), 1);
+    std::vector<FilePass> passes = recorder.Passes();
+    ASSERT_EQ(passes.size(), 1u);
+    EXPECT_EQ(passes[0].position, 0);
+    EXPECT_EQ(passes[0].kind, "00");
+    ASSERT_EQ(recorder.Deleted().size(), 1u);
+    EXPECT_EQ(recorder.Deleted()[0].size, 3 * K + 7);
+    EXPECT_EQ(BytesDone.load(), 0);
+    EXPECT_FALSE(Exists(path));
+    EXPECT_TRUE(boxes.Seen().empty());
+}
+
+TEST_F(FileShredTest, TheQuestionNamesTheFileAsStoredAndNoLeavesItAlone)
+{
+    theDlg.check_files = 1;
+    std::string content = MakeFile("D:\\files\\Report.TXT", 2000);
+    boxes.Answer("Confirm File Shred", IDNO);
+    EXPECT_EQ(Shred("D:\\files\\report.txt", 2000), 0);
+    EXPECT_EQ(ReadWholeFile("D:\\files\\Report.TXT"), content);
+    EXPECT_THAT(FilesIn("D:\\files"), ElementsAre("Report.TXT"));
+    ASSERT_EQ(boxes.Seen().size(), 1u);
+    EXPECT_EQ(boxes.Seen()[0].text, "Are you sure that you want to shred 'Report.TXT' ?");
+    EXPECT_THAT(log->Lines(), testing::Contains("Are you sure that you want to shred 'Report.TXT' ?"));
+
+    // Inside a folder walk nothing is asked.
+    DirDepth = 1;
+    EXPECT_EQ(Shred("D:\\files\\report.txt", 2000), 1);
+    DirDepth = 0;
+    EXPECT_EQ(boxes.Seen().size(), 1u);
+    EXPECT_FALSE(Exists("D:\\files\\Report.TXT"));
+}
+
+TEST_F(FileShredTest, TheActiveActivityLogIsRefusedByItsVeryPath)
+{
+    std::string path = "D:\\files\\activity.txt";
+    std::string content = MakeFile(path, 100);
+    theDlg.check_log = 1;
+    SetLogFilename(path);
+    boxes.Answer("Activity Log", IDOK);
+    EXPECT_EQ(Shred(path, 100), 0);
+    EXPECT_EQ(ReadWholeFile(path), content);
+    ASSERT_EQ(boxes.Seen().size(), 1u);
+    EXPECT_EQ(boxes.Seen()[0].text, "Cannot shred Activity Log file while logging is enabled. "
+                                    "To shred this file uncheck Activity Log in Options.");
+    // Another spelling of its path is not recognised.
+    EXPECT_EQ(Shred("D:\\FILES\\activity.txt", 100), 1);
+    EXPECT_FALSE(Exists(path));
+}
+
+TEST_F(FileShredTest, AMissingFileIsReportedAndNothingIsRenamed)
+{
+    PassRecorder recorder;
+    EXPECT_EQ(Shred("D:\\files\\missing.txt", 10), 0);
+    EXPECT_THAT(log->LinesStartingWith("Error"),
+                ElementsAre("Error: ProcessFile::SetFileAttributes(D:\\files\\missing.txt) failed (errcode=2)"));
+    EXPECT_THAT(Traces(), ElementsAre("[5] ProcessFile: \"D:\\files\\missing.txt\" is a file"));
+    EXPECT_TRUE(recorder.Passes().empty());
+}
+
+TEST_F(FileShredTest, NamesThatWouldNotFitAPathAreRefusedAndTheFileLeftAsItWas)
+{
+    std::string path = "D:\\files\\a.txt";
+    std::string content = MakeFile(path, 10);
+    ASSERT_TRUE(::SetFileAttributesA(path.c_str(), FILE_ATTRIBUTE_READONLY));
+    // A working folder with no room for the temporary name.
+    std::string longFolder = "D:\\" + std::string(252, 'w') + "\\";
+    snprintf(TargPath, sizeof TargPath, "%s", longFolder.c_str());
+    EXPECT_EQ(Shred(path, 10), 0);
+    // A path too long to split.
+    std::string longPath = "D:\\files\\" + std::string(260, 'p');
+    EXPECT_EQ(Shred(longPath, 10), 0);
+    EXPECT_THAT(log->LinesStartingWith("Error"),
+                ElementsAre("Error: ProcessFile: \"D:\\files\\a.txt\" not shredded - its temporary name would not fit a path",
+                            "Error: ProcessFile: \"" + longPath +
+                                "\" not shredded - its temporary name would not fit a path"));
+    EXPECT_TRUE(::GetFileAttributesA(path.c_str()) & FILE_ATTRIBUTE_READONLY);
+    EXPECT_EQ(ReadWholeFile(path), content);
+    EXPECT_THAT(FilesIn("D:\\files"), ElementsAre("a.txt"));
+}
+
+TEST_F(FileShredTest, WriteAndFlushFailuresAreReportedAndTheNextPassRuns)
+{
+    SetPassOptions({3, WP_ONES, 0, 0, 0, 0});
+    MakeFile("D:\\files\\a.txt", 10);
+    PassRecorder recorder;
+    recorder.FailWrite(2, ERROR_DISK_FULL);
+    recorder.FailFlush(3, ERROR_IO_DEVICE);
+    EXPECT_EQ(Shred("D:\\files\\a.txt", 10), 1);
+    EXPECT_THAT(log->LinesStartingWith("Event"),
+                ElementsAre("Event [13]: file write failed (rsize=1024000, times=2, cfe=13)",
+                            "Event [14]: file flush failed (rsize=1024000, times=1, cfe=10)"));
+    // Pass 3 reached the disk, pass 2's write failed but its flush ran;
+    // pass 1's flush failed, so the recorder saw no pass end there.
+    std::vector<FilePass> passes = recorder.Passes();
+    ASSERT_EQ(passes.size(), 2u);
+    EXPECT_EQ(passes[0].kind, "FF");
+    EXPECT_EQ(recorder.Deleted().size(), 1u);
+    EXPECT_THAT(FilesIn("D:\\Shredder"), IsEmpty());
+}
+
+DWORD WINAPI FailingSetFilePointer(HANDLE, LONG, PLONG, DWORD)
+{
+    ::SetLastError(ERROR_NEGATIVE_SEEK);
+    return INVALID_SET_FILE_POINTER;
+}
+
+// Closes the handle, but answers a failure for the file the recorder saw written.
+PassRecorder* CloseFailsForWritten = nullptr;
+void* RealCloseHandle = nullptr;
+BOOL WINAPI FailingCloseHandle(HANDLE handle)
+{
+    BOOL closed = reinterpret_cast<decltype(&::CloseHandle)>(RealCloseHandle)(handle);
+    std::vector<FilePass> passes = CloseFailsForWritten->Passes();
+    if (passes.empty() || passes.back().file != handle)
+        return closed;
+    ::SetLastError(ERROR_INVALID_HANDLE);
+    return FALSE;
+}
+
+TEST_F(FileShredTest, AFailedSeekOrCloseEndsTheFileWithAReportAndKeepsIt)
+{
+    MakeFile("D:\\files\\a.txt", 10);
+    void* real = HookImport("SetFilePointer", reinterpret_cast<void*>(&FailingSetFilePointer));
+    EXPECT_EQ(Shred("D:\\files\\a.txt", 10), 0);
+    HookImport("SetFilePointer", real);
+    std::vector<std::string> kept = FilesIn("D:\\Shredder");
+    ASSERT_EQ(kept.size(), 1u);
+    EXPECT_THAT(log->LinesStartingWith("Error"),
+                ElementsAre("Error: ProcessFile: seek failed in D:\\Shredder\\" + kept[0] +
+                            " (cfe=9) - file not shredded"));
+
+    EmptyFolder("D:\\Shredder");
+    MakeFile("D:\\files\\b.txt", 10);
+    {
+        PassRecorder recorder;
+        CloseFailsForWritten = &recorder;
+        RealCloseHandle = HookImport("CloseHandle", reinterpret_cast<void*>(&FailingCloseHandle));
+        EXPECT_EQ(Shred("D:\\files\\b.txt", 10), 0);
+        HookImport("CloseHandle", RealCloseHandle);
+        EXPECT_EQ(recorder.Passes().size(), 1u);
+        EXPECT_TRUE(recorder.Deleted().empty());
+    }
+    kept = FilesIn("D:\\Shredder");
+    ASSERT_EQ(kept.size(), 1u);
+    EXPECT_THAT(log->LinesStartingWith("Error").back(),
+                "Error: ProcessFile: close failed for D:\\Shredder\\" + kept[0] + " (cfe=6) - file not deleted");
+}
+
+TEST_F(FileShredTest, TheFilePointerIsSixtyFourBits)
+{
+    std::string path = "D:\\files\\pos.bin";
+    HANDLE file = ::CreateFileA(path.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+    ASSERT_NE(file, INVALID_HANDLE_VALUE);
+    // 0x1FFFFFFFF: its low part is INVALID_SET_FILE_POINTER, and still a position.
+    for (int64_t position : {INT64_C(0x1FFFFFFFF), INT64_C(0x140000000) + 3, INT64_C(7)}) {
+        EXPECT_TRUE(SetFilePos(file, position, FILE_BEGIN));
+        EXPECT_EQ(GetFilePos(file), position);
+    }
+    ::CloseHandle(file);
+    EXPECT_THROW(GetFilePos(INVALID_HANDLE_VALUE), CFileException);
+    try {
+        SetFilePos(INVALID_HANDLE_VALUE, 5, FILE_BEGIN);
+        ADD_FAILURE() << "no exception";
+    } catch (const CFileException& e) {
+        EXPECT_EQ(e.m_cause, CFileException::invalidFile);
+    }
+}
+
+TEST_F(FileShredTest, AFileAboveFourGigabytesIsShreddedBlockByBlock)
+{
+    const int64_t length = (INT64_C(1) << 32) + 1500000;
+    const int64_t blocks = (length + K - 1) / K;
+    std::string path = "D:\\files\\big.bin";
+    HANDLE file = ::CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+    ASSERT_NE(file, INVALID_HANDLE_VALUE);
+    LARGE_INTEGER end;
+    end.QuadPart = length;
+    ASSERT_TRUE(::SetFilePointerEx(file, end, nullptr, FILE_BEGIN));
+    ASSERT_TRUE(::SetEndOfFile(file));
+    ::CloseHandle(file);
+
+    PassRecorder recorder;
+    recorder.KeepBytes(false);
+    // The blocks from just below 4 GB on are really written and read back.
+    const int64_t realFrom = (INT64_C(1) << 32) - 2 * K;
+    recorder.SkipWritesBelow(realFrom);
+    ASSERT_EQ(Shred(path, length), 1);
+    std::vector<FilePass> passes = recorder.Passes();
+    ASSERT_EQ(static_cast<int64_t>(passes.size()), blocks);
+    for (int64_t b = 0; b < blocks; ++b) {
+        const FilePass& pass = passes[static_cast<size_t>(b)];
+        ASSERT_EQ(pass.position, b * K) << b;
+        if (pass.position < realFrom)
+            continue;
+        EXPECT_EQ(pass.kind, "00") << b;
+        EXPECT_TRUE(pass.asWritten) << b;
+        EXPECT_EQ(pass.fileSize, std::max(length, (b + 1) * K)) << b;
+    }
+    // The last block lies wholly above 4 GB.
+    EXPECT_GT(passes.back().position, INT64_C(1) << 32);
+    ASSERT_EQ(recorder.Deleted().size(), 1u);
+    EXPECT_EQ(recorder.Deleted()[0].size, blocks * K);
+    EXPECT_EQ(BytesDone.load(), length);
+}
+
+using FileShredDeathTest = FileShredTest;
+
+TEST_F(FileShredDeathTest, AFileHeldOpenByAnotherProcessEndsTheProgramUndestroyed)
+{
+    std::string path = "D:\\files\\held.txt";
+    std::string content = MakeFile(path, 5000);
+    // This process holds it without FILE_SHARE_DELETE; the shred runs in the
+    // death test's child process.
+    HANDLE held = ::CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                                OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(held, INVALID_HANDLE_VALUE);
+    EXPECT_EXIT({
+        BoxAnswerer answerer;
+        answerer.Answer("FYI", IDOK, [] { fprintf(stderr, "box: %s\n", MsgText); });
+        ProcessFile(path.c_str(), 5000, 0);
+        fprintf(stderr, "returned\n");
+    }, testing::ExitedWithCode(-1), "box: Disk is inaccessible\\. The file could not be located\\.");
+    ::CloseHandle(held);
+    EXPECT_EQ(ReadWholeFile(path), content);
+    EXPECT_THAT(FilesIn("D:\\files"), ElementsAre("held.txt"));
+    EXPECT_THAT(FilesIn("D:\\Shredder"), IsEmpty());
+}
+
+}  // namespace
