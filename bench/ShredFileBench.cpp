@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <thread>
 #include "FileJob.h"
+#include "VantrelApp.h"
 #include "VantrelDlg.h"
 #include "WritePatterns.h"
 
@@ -16,7 +17,13 @@ int main(int argc, char** argv)
         fprintf(stderr, "usage: ShredFileBench PATH\n");
         return 2;
     }
+    // The dialog loads the settings as it starts; the benchmark's own options
+    // are set after it.
+    SettingsKey = new CRegistryKey("Software\\Kestov\\Vantrel", HKEY_CURRENT_USER);
     theDlg.Create(IDD_MAIN_DIALOG, nullptr);
+    theDlg.check_files = 0;
+    theDlg.check_log = 0;
+    theDlg.check_dod_sanitize = theDlg.check_nsa = theDlg.check_doe = 0;
     theDlg.num_writes = 3;
     theDlg.write_pattern = WP_ZEROS;
     // As in the program, the job runs on a worker thread while this thread

@@ -49,6 +49,26 @@ void Display()
     }
 }
 
+// Shows the latest count each time a block wakes it; several blocks counted
+// while it was busy are shown at once, with the latest count.
+UINT DisplayLoop(LPVOID wake)
+{
+    for (;;) {
+        ::WaitForSingleObject(static_cast<HANDLE>(wake), INFINITE);
+        ProgressThread(&BytesDone);
+    }
+}
+
+HANDLE StartDisplayThread()
+{
+    HANDLE wake = ::CreateEventA(nullptr, FALSE, FALSE, nullptr);
+    if (wake != nullptr && AfxBeginThread(DisplayLoop, wake) == nullptr) {
+        ::CloseHandle(wake);
+        wake = nullptr;
+    }
+    return wake;
+}
+
 }  // namespace
 
 void ProgressInit()
@@ -82,9 +102,13 @@ void ProgressShow(int64_t done)
 void ProgressAdd(int64_t bytes)
 {
     BytesDone += bytes;
-    // Without the thread this block's update is missing; the next one, or
-    // the job's final display, shows the count.
-    AfxBeginThread(ProgressThread, &BytesDone);
+    // One display thread serves every block. Starting a thread per block, as
+    // a thread is cheap on Windows, costs several milliseconds each under
+    // Wine, more than writing a block to a fast disk: the job would spend
+    // more time starting threads than shredding.
+    static HANDLE wake = StartDisplayThread();
+    if (wake != nullptr)
+        ::SetEvent(wake);
 }
 
 UINT ProgressThread(LPVOID)

@@ -17,10 +17,10 @@ void ProgressInit();
 // Shows done bytes: the bar at done / ProgressScale, the text in tenths of a
 // per cent, "100.0%" from 999 per mille on.
 void ProgressShow(int64_t done);
-// Counts bytes and leaves their display to a short-lived thread, so the job
-// never waits for the dialog.
+// Counts bytes and wakes the display thread, so the job never waits for the
+// dialog.
 void ProgressAdd(int64_t bytes);
-// The display thread: shows BytesDone as it is when the thread runs, or the
-// count already shown when that is higher (a later thread's, or the job's
-// final display), so the display never goes back.
+// The display thread's work each time it wakes: shows BytesDone as it is
+// then, or the count already shown when that is higher (the job's final
+// display), so the display never goes back. param is unused.
 UINT ProgressThread(LPVOID param);
