@@ -78,10 +78,7 @@ void CVantrelDlg::FillFinalDoePatternList()
 void CVantrelDlg::UpdateControlStates()
 {
     options_button.SetWindowText(height == 325 ? "Show &Options" : "Hide &Options");
-    browse_button.EnableWindow(check_log);
-    show_log_button.EnableWindow(check_log);
-    include_org_fnames_button.EnableWindow(check_log);
-    ::EnableWindow(GetDlgItem(IDC_LOG_FILENAME), check_log);
+    EnableLogControls(check_log);
     UpdateData(FALSE);
     UpdateWindow();
 }

@@ -13,7 +13,22 @@ OptionCriticalSection& OptionSection()
     static OptionCriticalSection instance;
     return instance;
 }
+
+// Set once, under the option lock, when the program starts to end.
+LONG ExitBegun = 0;
+
 }  // namespace
+
+void BeginDialogExit()
+{
+    COptionLock lock;
+    ::InterlockedExchange(&ExitBegun, 1);
+}
+
+BOOL DialogExitBegun()
+{
+    return ::InterlockedCompareExchange(&ExitBegun, 0, 0) != 0;
+}
 
 COptionLock::COptionLock()
 {
@@ -28,23 +43,25 @@ COptionLock::~COptionLock()
 CString CVantrelDlg::LogFilename() const
 {
     COptionLock lock;
-    return log_filename;
+    return ExitBegun ? CString() : log_filename;
 }
 
 CString CVantrelDlg::NumWritesText() const
 {
     COptionLock lock;
-    return num_writes_text;
+    return ExitBegun ? CString() : num_writes_text;
 }
 
 CString CVantrelDlg::WritePatternText() const
 {
     COptionLock lock;
-    return write_pattern_text;
+    return ExitBegun ? CString() : write_pattern_text;
 }
 
 void CVantrelDlg::EnableControls(int enable)
 {
+    if (DialogExitBegun())
+        return;
     drive_combo.EnableWindow(enable);
     shred_freespace_button.EnableWindow(enable);
     shred_file_button.EnableWindow(enable);

@@ -71,16 +71,6 @@ const Check kChecks[] = {
     {kCheckLog, &CVantrelDlg::check_log, 0},
 };
 
-bool GetEnvironment(const char* name, std::string& value)
-{
-    DWORD size = ::GetEnvironmentVariableA(name, nullptr, 0);
-    if (size == 0)
-        return false;
-    value.assign(size, '\0');
-    value.resize(::GetEnvironmentVariableA(name, &value[0], size));
-    return true;
-}
-
 std::string AppDataLogName()
 {
     return std::string(AppDataDir != nullptr ? AppDataDir : "") + "\\" + kLogName;

@@ -80,8 +80,14 @@ public:
     int flash_count = 0;
 
 protected:
+    // Every command stops the auto-exit before it is handled.
+    BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
     void DoDataExchange(CDataExchange* dx) override;
+    // Ends the program with status 0.
+    void PostNcDestroy() override;
     BOOL OnInitDialog() override;
+    // Quit: ends the program with status 0, writing no setting.
+    void OnOK() override;
 
     void OnSysCommand(UINT id, LPARAM lParam);
     void OnPaint();
@@ -90,7 +96,26 @@ protected:
     void OnShowOptions();
     void OnAbout();
 
+    // The option handlers: each change is in the registry before it returns.
+    void OnCheckFiles();
+    void OnCheckFolders();
+    void OnCheckDodSanitize();
+    void OnCheckNsa();
+    void OnCheckDoe();
+    void OnCheckIncludeOrgFnames();
+    void OnCheckLog();
+    void OnSelchangeNumWrites();
+    void OnSelchangeWritePattern();
+    void OnChangeLogFilename();
+    void OnBrowseLogFile();
+    void OnShowLog();
+
     DECLARE_MESSAGE_MAP()
+
+private:
+    // The log file name edit, Browse, Show Log and the Include box.
+    void EnableLogControls(int enable);
+    void FlipCheck(int& check, const char* name);
 };
 
 // Held while the text options are assigned or copied.
@@ -101,6 +126,13 @@ public:
     COptionLock(const COptionLock&) = delete;
     COptionLock& operator=(const COptionLock&) = delete;
 };
+
+// The exit path calls this before the exit-time destructors run. From then on
+// the text readers answer empty texts, EnableControls does nothing, and the
+// dialog takes no more commands or timers, so that no thread reads a member
+// that the destructors are freeing.
+void BeginDialogExit();
+BOOL DialogExitBegun();
 
 extern CVantrelDlg theDlg;
 

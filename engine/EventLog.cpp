@@ -160,6 +160,9 @@ void ExitProgram(int status)
     // The program ends once: a second caller waits for the first to end it.
     if (::InterlockedExchange(&ExitStarted, 1) != 0)
         ::Sleep(INFINITE);
+    // Other threads leave the dialog alone from here on: its members go with
+    // the exit-time destructors.
+    BeginDialogExit();
     {
         Hold hold(EvtLogLock());
         EvtPrint("exit program: status = %d", status);

@@ -12,6 +12,22 @@
 
 bool NewLogPending = false;
 
+void ShredOldLog(const char* logName)
+{
+    if (logName == nullptr || logName[0] == '\0')
+        return;
+    WIN32_FIND_DATAA found;
+    HANDLE find = ::FindFirstFileA(logName, &found);
+    if (find == INVALID_HANDLE_VALUE)
+        return;
+    ::FindClose(find);
+    TargPathCreate(logName);
+    ProcessFile(logName, 0, 1);
+    if (TargPath[0] != '\0')
+        DirectoryRemove(TargPath);
+    TargPath[0] = '\0';
+}
+
 void LogStart()
 {
     if (theDlg.check_log == 0)
@@ -19,18 +35,8 @@ void LogStart()
     CString logName = theDlg.LogFilename();
     if (logName.IsEmpty())
         return;
-    if (NewLogPending) {
-        WIN32_FIND_DATAA found;
-        HANDLE find = ::FindFirstFileA(logName, &found);
-        if (find != INVALID_HANDLE_VALUE) {
-            ::FindClose(find);
-            TargPathCreate(logName);
-            ProcessFile(logName, 0, 1);
-            if (TargPath[0] != '\0')
-                DirectoryRemove(TargPath);
-            TargPath[0] = '\0';
-        }
-    }
+    if (NewLogPending)
+        ShredOldLog(logName);
     LogOpen();
     LogSettings();
     NewLogPending = false;

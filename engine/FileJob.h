@@ -8,6 +8,10 @@
 // the dialog sets it when it loads a log file name, LogStart clears it.
 extern bool NewLogPending;
 
+// Shreds the log that the previous run left when a file of that name exists:
+// one block, without a question, in a working folder that is removed again.
+// An empty name is no log.
+void ShredOldLog(const char* logName);
 // Called first by every job, with the job lock held: when logging is on and a
 // log file is named, shreds the previous run's log (one block, without asking)
 // if it is still pending, then opens the log and writes the settings.

@@ -15,6 +15,12 @@
 #define IDC_SHRED_FREESPACE             6
 #define IDC_SHRED_FOLDER                7
 
+// Commands that the main window takes from any source; no control sends them
+#define ID_CMD_SHRED_FILE               32771
+#define ID_CMD_ABOUT                    32772
+#define ID_CMD_EXIT                     32777
+#define ID_CMD_OPTIONS                  32779
+
 // Controls of the main dialog
 #define IDC_CHECK_FILES                 1000
 #define IDC_CHECK_FOLDERS               1001

@@ -1,4 +1,5 @@
 #include "Fixture.h"
+#include <cstring>
 #include <fstream>
 #include <sstream>
 #include "EventLog.h"
@@ -94,6 +95,21 @@ void EmptyFolder(const std::string& folder)
 bool Exists(const std::string& path)
 {
     return ::GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES;
+}
+
+std::vector<std::string> FilesIn(const std::string& folder)
+{
+    std::vector<std::string> names;
+    WIN32_FIND_DATAA found;
+    HANDLE find = ::FindFirstFileA((folder + "\\*").c_str(), &found);
+    if (find == INVALID_HANDLE_VALUE)
+        return names;
+    do {
+        if (strcmp(found.cFileName, ".") != 0 && strcmp(found.cFileName, "..") != 0)
+            names.push_back(found.cFileName);
+    } while (::FindNextFileA(find, &found));
+    ::FindClose(find);
+    return names;
 }
 
 void WriteWholeFile(const std::string& path, const std::string& bytes)

@@ -31,6 +31,8 @@ void SetLogFilename(const std::string& name);
 // folder itself; creates it when missing.
 void EmptyFolder(const std::string& folder);
 bool Exists(const std::string& path);
+// The names in a folder, without "." and "..", in listing order.
+std::vector<std::string> FilesIn(const std::string& folder);
 void WriteWholeFile(const std::string& path, const std::string& bytes);
 std::string ReadWholeFile(const std::string& path);
 // A fresh folder for this test below the process's temporary folder.
