@@ -1,6 +1,18 @@
-// The command line: files and folders to shred, named after the program's name.
+// The command line: an optional switch token for the event log and the report
+// boxes, then files and folders to shred, one after another, on a thread of
+// their own; the program ends by itself two seconds after the last one.
 #pragma once
+#include "afxapp.h"
 
-// Starts the thread that takes theApp's command line, once the main window is
-// up, sized and filled.
+// The next token: with a string, the first token of a new split of it; with
+// NULL, the token after the last one. The string is split in place (each
+// token's ending blank or closing quote becomes a zero byte). NULL at the end.
+char* NextArg(char* text);
+
+// Runs theApp's command line: TRUE when it named paths and all were found.
+BOOL ProcessCommandLine(CWinApp* lAppPtr);
+// Thread entry: param is the application object. Answers 1.
+UINT ProcessCommandLineThread(LPVOID param);
+
+// Starts the command-line thread, once the main window is up, sized and filled.
 void StartCommandLineThread();
