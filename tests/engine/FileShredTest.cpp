@@ -8,6 +8,7 @@
 #include "EventLog.h"
 #include "FileShred.h"
 #include "Fixture.h"
+#include "FolderShred.h"
 #include "ImportHook.h"
 #include "PassRecorder.h"
 #include "Progress.h"
@@ -24,21 +25,6 @@ using testing::IsEmpty;
 namespace {
 
 const int64_t K = WriteBufSize;
-
-std::vector<std::string> FilesIn(const std::string& folder)
-{
-    std::vector<std::string> names;
-    WIN32_FIND_DATAA found;
-    HANDLE find = ::FindFirstFileA((folder + "\\*").c_str(), &found);
-    if (find == INVALID_HANDLE_VALUE)
-        return names;
-    do {
-        if (strcmp(found.cFileName, ".") != 0 && strcmp(found.cFileName, "..") != 0)
-            names.push_back(found.cFileName);
-    } while (::FindNextFileA(find, &found));
-    ::FindClose(find);
-    return names;
-}
 
 // D: is this program's own drive (tests/CMakeLists.txt maps it); the files
 // to shred lie in D:\files, the working folder is D:\Shredder\.

@@ -1,4 +1,5 @@
 #include "Fixture.h"
+#include <cstring>
 #include <fstream>
 #include <sstream>
 #include "EventLog.h"
@@ -94,6 +95,34 @@ void EmptyFolder(const std::string& folder)
 bool Exists(const std::string& path)
 {
     return ::GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES;
+}
+
+std::vector<std::string> FilesIn(const std::string& folder)
+{
+    std::vector<std::string> names;
+    WIN32_FIND_DATAA found;
+    HANDLE find = ::FindFirstFileA((folder + "\\*").c_str(), &found);
+    if (find == INVALID_HANDLE_VALUE)
+        return names;
+    do {
+        if (strcmp(found.cFileName, ".") != 0 && strcmp(found.cFileName, "..") != 0)
+            names.push_back(found.cFileName);
+    } while (::FindNextFileA(find, &found));
+    ::FindClose(find);
+    return names;
+}
+
+std::vector<std::string> LogTexts(const std::string& path)
+{
+    std::vector<std::string> texts;
+    std::istringstream in(ReadWholeFile(path));
+    for (std::string line; std::getline(in, line);) {
+        if (!line.empty() && line.back() == '\r')
+            line.pop_back();
+        std::string::size_type dash = line.find(" - ", line.find(" - ") + 3);
+        texts.push_back(dash == std::string::npos ? line : line.substr(dash + 3));
+    }
+    return texts;
 }
 
 void WriteWholeFile(const std::string& path, const std::string& bytes)

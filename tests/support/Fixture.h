@@ -31,6 +31,10 @@ void SetLogFilename(const std::string& name);
 // folder itself; creates it when missing.
 void EmptyFolder(const std::string& folder);
 bool Exists(const std::string& path);
+// The names in a folder, in listing order, without the dot entries.
+std::vector<std::string> FilesIn(const std::string& folder);
+// The lines of the activity log at path without their time stamps.
+std::vector<std::string> LogTexts(const std::string& path);
 void WriteWholeFile(const std::string& path, const std::string& bytes);
 std::string ReadWholeFile(const std::string& path);
 // A fresh folder for this test below the process's temporary folder.
