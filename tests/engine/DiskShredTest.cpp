@@ -1,6 +1,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <cstdlib>
+#include <iterator>
+#include <map>
 #include <memory>
 #include <mutex>
 #include "Boxes.h"
@@ -459,15 +461,21 @@ TEST_F(DiskShredTest, FillsTheFreeSpaceOfADiskImage)
     std::vector<FilePass> passes = recorder.Passes();
     ASSERT_FALSE(passes.empty());
     std::vector<int64_t> sizes;
+    std::map<int64_t, int> written;  // block start: passes that reached the disk there
     for (size_t i = 0; i < passes.size(); ++i) {
         const FilePass& pass = passes[i];
         if (sizes.empty() || sizes.back() != pass.count)
             sizes.push_back(pass.count);
-        if (i > 0 && passes[i - 1].taken == static_cast<int64_t>(passes[i - 1].count) &&
-            pass.position != passes[i - 1].position) {
+        if (pass.taken == static_cast<int64_t>(pass.count))
+            ++written[pass.position];
+        if (i > 0 && pass.position != passes[i - 1].position) {
             EXPECT_EQ(pass.position, passes[i - 1].position + passes[i - 1].count) << i;
         }
     }
+    ASSERT_FALSE(written.empty());
+    written.erase(std::prev(written.end()));  // the last block may have lost its last pass to the full drive
+    for (const auto& block : written)
+        EXPECT_EQ(block.second, 2) << block.first;
     EXPECT_THAT(sizes, ElementsAreArray(kShrinking));
     EXPECT_EQ(passes.back().count, 1u);
     EXPECT_EQ(passes.back().taken, -1);
