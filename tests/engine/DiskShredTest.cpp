@@ -31,13 +31,6 @@ const int64_t K = WriteBufSize;
 const char kFolder[] = "D:\\Vantrel X Freespace";
 const std::vector<int64_t> kShrinking{1024000, 102400, 10240, 1024, 102, 10, 1};
 
-std::string PercentText()
-{
-    char text[16] = "";
-    ::GetDlgItemTextA(theDlg.m_hWnd, IDC_PERCENT, text, sizeof text);
-    return text;
-}
-
 int64_t FreeBytesOf(const char* root)
 {
     ULARGE_INTEGER available, total, free;
@@ -97,22 +90,33 @@ private:
 };
 OpenRecorder* OpenRecorder::active = nullptr;
 
-// Makes sure that the recorder keeps writes off the disk before a job runs
-// that would otherwise fill this machine's own drive.
-void ExpectWritesSkipped(PassRecorder& recorder)
+// A recorder that keeps every write off the disk, the file pointer moving on
+// as if it were made; checked first on a file of its own, since the job it
+// watches would otherwise fill this machine's own drive. Null when the check
+// fails.
+std::unique_ptr<PassRecorder> WritesOffTheDisk()
 {
-    recorder.SkipWritesBelow(INT64_MAX);
-    std::string probe = std::string(kFolder) + "-probe";
+    const std::string probe = std::string(kFolder) + "-probe";
+    bool skipped = false;
     {
+        PassRecorder recorder;
+        recorder.SkipWritesBelow(INT64_MAX);
         CFile file;
-        ASSERT_TRUE(file.Open(probe.c_str(), CFile::modeCreate | CFile::modeWrite));
-        file.Write(WriteBuf, 1000);
-        file.Flush();
+        if (file.Open(probe.c_str(), CFile::modeCreate | CFile::modeWrite)) {
+            file.Write(WriteBuf, 1000);
+            file.Flush();
+            file.Close();
+            std::vector<FilePass> passes = recorder.Passes();
+            skipped = passes.size() == 1 && passes[0].kind == "-" && ReadWholeFile(probe).empty();
+        }
     }
-    ASSERT_EQ(recorder.Passes().size(), 1u);
-    ASSERT_EQ(recorder.Passes()[0].kind, "-");
-    ASSERT_EQ(ReadWholeFile(probe), "");
     ::DeleteFileA(probe.c_str());
+    if (!skipped)
+        return nullptr;
+    std::unique_ptr<PassRecorder> recorder(new PassRecorder);
+    recorder->SkipWritesBelow(INT64_MAX);
+    recorder->KeepBytes(false);
+    return recorder;
 }
 
 // D: is this program's own drive (tests/CMakeLists.txt maps it): a folder of
@@ -236,13 +240,9 @@ TEST_F(DiskShredTest, FillerFilesAreNumberedAndHoldTwoThousandBlocksEach)
 {
     theDlg.check_log = 1;
     boxes.Answer("Confirm Disk Shred", IDOK);
-    {
-        PassRecorder probe;
-        ExpectWritesSkipped(probe);
-    }
-    PassRecorder recorder;
-    recorder.SkipWritesBelow(INT64_MAX);
-    recorder.KeepBytes(false);
+    std::unique_ptr<PassRecorder> writes = WritesOffTheDisk();
+    ASSERT_NE(writes, nullptr);
+    PassRecorder& recorder = *writes;
     // Three blocks into the second file the drive is full.
     recorder.FailWritesFrom(2004, ERROR_DISK_FULL);
     OpenRecorder opens;
@@ -282,13 +282,9 @@ TEST_F(DiskShredTest, AFullDriveWithoutRoomForAnotherFileEndsTheFill)
 {
     theDlg.check_log = 1;
     boxes.Answer("Confirm Disk Shred", IDOK);
-    {
-        PassRecorder probe;
-        ExpectWritesSkipped(probe);
-    }
-    PassRecorder recorder;
-    recorder.SkipWritesBelow(INT64_MAX);
-    recorder.KeepBytes(false);
+    std::unique_ptr<PassRecorder> writes = WritesOffTheDisk();
+    ASSERT_NE(writes, nullptr);
+    PassRecorder& recorder = *writes;
     recorder.FailWritesFrom(2100, ERROR_DISK_FULL);
     OpenRecorder opens;
     ASSERT_TRUE(opens.Installed());
@@ -305,12 +301,9 @@ TEST_F(DiskShredTest, AFullDriveWithoutRoomForAnotherFileEndsTheFill)
 TEST_F(DiskShredTest, ATransientFailureShrinksTheBlocksForTheRestOfTheJob)
 {
     boxes.Answer("Confirm Disk Shred", IDOK);
-    {
-        PassRecorder probe;
-        ExpectWritesSkipped(probe);
-    }
-    PassRecorder recorder;
-    recorder.SkipWritesBelow(INT64_MAX);
+    std::unique_ptr<PassRecorder> writes = WritesOffTheDisk();
+    ASSERT_NE(writes, nullptr);
+    PassRecorder& recorder = *writes;
     // The third write fails, and so does the flush made after it: the pass is
     // written again with a tenth of the block, and so is every later one.
     recorder.FailWrite(3, ERROR_IO_DEVICE);
@@ -349,12 +342,9 @@ TEST_F(DiskShredTest, AFailureOutsideAPassEndsTheFillAndStillClearsTheDrive)
 {
     theDlg.check_log = 1;
     boxes.Answer("Confirm Disk Shred", IDOK);
-    {
-        PassRecorder probe;
-        ExpectWritesSkipped(probe);
-    }
-    PassRecorder recorder;
-    recorder.SkipWritesBelow(INT64_MAX);
+    std::unique_ptr<PassRecorder> writes = WritesOffTheDisk();
+    ASSERT_NE(writes, nullptr);
+    PassRecorder& recorder = *writes;
     recorder.FailWritesFrom(100, ERROR_DISK_FULL);  // should the move above miss its mark
     CurrentMoves = 0;
     RealSetFilePointerEx = HookImport("SetFilePointerEx", reinterpret_cast<void*>(&FailingSetFilePointerEx));

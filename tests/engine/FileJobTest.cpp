@@ -29,13 +29,6 @@ namespace {
 
 const int64_t K = WriteBufSize;
 
-std::string PercentText()
-{
-    char text[16] = "";
-    ::GetDlgItemTextA(theDlg.m_hWnd, IDC_PERCENT, text, sizeof text);
-    return text;
-}
-
 // D: is this program's own drive (tests/CMakeLists.txt maps it).
 class FileJobTest : public testing::Test {
 protected:

@@ -30,13 +30,6 @@ namespace {
 
 const int64_t K = WriteBufSize;
 
-std::string PercentText()
-{
-    char text[16] = "";
-    ::GetDlgItemTextA(theDlg.m_hWnd, IDC_PERCENT, text, sizeof text);
-    return text;
-}
-
 // The groups of the first line that matches pattern whole; empty when none does.
 std::vector<std::string> FirstMatch(const std::vector<std::string>& lines, const std::string& pattern)
 {

@@ -63,6 +63,13 @@ void SetPassOptions(const PassOptions& o)
     theDlg.final_doe_pattern_combo.SetCurSel(o.finalDoe);
 }
 
+std::string PercentText()
+{
+    char text[16] = "";
+    ::GetDlgItemTextA(theDlg.m_hWnd, IDC_PERCENT, text, sizeof text);
+    return text;
+}
+
 void SetLogFilename(const std::string& name)
 {
     COptionLock lock;

@@ -24,6 +24,8 @@ struct PassOptions {
     int finalDoe;  // selection of the Final DoE Pattern list, -1 for none
 };
 void SetPassOptions(const PassOptions& options);
+// The main dialog's percentage text.
+std::string PercentText();
 // Names the activity log, as the dialog does, under the option lock.
 void SetLogFilename(const std::string& name);
 
