@@ -170,8 +170,7 @@ int ProcessFile(const char* path, int64_t size, int internal)
         ReportError("Event [15]: DeleteFile failed (evt=%d)", static_cast<int>(::GetLastError()));
     EvtPrint("[5.4] %s deleted", targetDisplay);
 
-    if (theDlg.check_log != 0 && theDlg.include_org_fnames_button.GetCheck() != 0 && internal == 0) {
+    if (theDlg.check_log != 0 && theDlg.include_org_fnames_button.GetCheck() != 0 && internal == 0)
         LogPrint("Shredded file  : %s", path);
-    }
     return 1;
 }
