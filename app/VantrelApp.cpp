@@ -7,6 +7,7 @@
 #include "EventLog.h"
 #include "FileJob.h"
 #include "FileShred.h"
+#include "FolderShred.h"
 #include "Progress.h"
 #include "Quellnook.h"
 #include "Random.h"
@@ -81,6 +82,7 @@ BOOL CVantrelApp::InitInstance()
     MsgBox = 0;
     ActivityLog = nullptr;
     DirDepth = 0;
+    ProcessDirDepth = 0;
     QuellnookDepth = 0;
     ProgressScale = 1;
     LogBrowseName[0] = '\0';

@@ -1,4 +1,5 @@
 #include "ActivityLog.h"
+#include <cstdarg>
 #include <cstring>
 #include <ctime>
 #include "EventLog.h"
@@ -63,6 +64,17 @@ int LogWrite(const char* text)
     fputs(line, ActivityLog);
     fflush(ActivityLog);
     return static_cast<int>(strlen(line));
+}
+
+int LogPrint(const char* format, ...)
+{
+    char line[sizeof LogLine + MAX_PATH];
+    va_list args;
+    va_start(args, format);
+    vsnprintf(line, sizeof line, format, args);
+    va_end(args);
+    snprintf(LogLine, sizeof LogLine, "%s", line);
+    return LogWrite(line);
 }
 
 void LogClose()

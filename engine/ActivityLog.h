@@ -16,6 +16,10 @@ FILE* LogOpen();
 // longer than 255 characters loses the middle of its text to "...". Answers
 // the line's length, 0 (and a report) when the log is not open.
 int LogWrite(const char* text);
+// A line formatted into LogLine and written. LogLine cannot hold the longest
+// path with its label, so the whole text goes to LogWrite, which shortens it
+// in its middle and keeps an item's own name.
+int LogPrint(const char* format, ...) __attribute__((format(gnu_printf, 1, 2)));
 // Writes "Log closed" and closes the log when it is open.
 void LogClose();
 // Opens the log and writes the settings in force.

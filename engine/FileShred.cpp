@@ -3,14 +3,13 @@
 #include <cstring>
 #include "ActivityLog.h"
 #include "EventLog.h"
+#include "FolderShred.h"
 #include "Paths.h"
 #include "Progress.h"
 #include "VantrelDlg.h"
 #include "WorkingFolder.h"
 #include "WritePatterns.h"
 #include "afxfile.h"
-
-int DirDepth = 0;
 
 namespace {
 
@@ -171,13 +170,7 @@ int ProcessFile(const char* path, int64_t size, int internal)
         ReportError("Event [15]: DeleteFile failed (evt=%d)", static_cast<int>(::GetLastError()));
     EvtPrint("[5.4] %s deleted", targetDisplay);
 
-    if (theDlg.check_log != 0 && theDlg.include_org_fnames_button.GetCheck() != 0 && internal == 0) {
-        // LogLine cannot hold the longest path with its label; LogWrite
-        // shortens a long text in its middle and keeps the file's name.
-        char line[sizeof LogLine + MAX_PATH];
-        snprintf(line, sizeof line, "Shredded file  : %s", path);
-        snprintf(LogLine, sizeof LogLine, "%s", line);
-        LogWrite(line);
-    }
+    if (theDlg.check_log != 0 && theDlg.include_org_fnames_button.GetCheck() != 0 && internal == 0)
+        LogPrint("Shredded file  : %s", path);
     return 1;
 }

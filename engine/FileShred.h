@@ -5,16 +5,11 @@
 #include <windows.h>
 #include <cstdint>
 
-// The nesting depth of the folder walk, 0 outside it. The walk raises it on
-// entering a folder and lowers it on leaving; ProcessFile asks its
-// confirmation only at 0. It lives here, beside its one reader, until the
-// folder walk that moves it exists.
-extern int DirDepth;
-
 // Shreds the file at path. size is how many bytes to overwrite (its length;
 // 0 or below overwrites one block); internal is non-zero for the removal of
 // the previous run's activity log, which asks nothing, shows no progress and
-// logs no line. TargPath must hold the working folder of the file's drive.
+// logs no line. A file is asked about only outside a folder walk (DirDepth
+// 0). TargPath must hold the working folder of the file's drive.
 // Answers 1 when the file was overwritten and its delete attempted; 0 when it
 // was refused, declined or its attributes could not be set (the file then
 // stays as it was), and 0 when a seek or the close failed (the file then

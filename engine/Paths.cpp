@@ -206,8 +206,9 @@ int ClassifyEntry(CFileFind& finder, char* out)
     return EntryFile;
 }
 
-int FindFirstEntry(const char* dir, char* out)
+int FindFirstEntry(const char* dir, char* out, const std::function<bool(const char* entry)>& passOver)
 {
+    auto take = [&](int kind) { return kind != EntryNone && !(passOver && passOver(out)); };
     char display[kPathSize] = "", mask[kPathSize];
     GetDisplayPath(display, dir);
     CFileFind finder;
@@ -223,7 +224,7 @@ int FindFirstEntry(const char* dir, char* out)
     }
     while (finder.FindNextFile()) {
         int kind = ClassifyEntry(finder, out);
-        if (kind != EntryNone)
+        if (take(kind))
             return kind;
     }
     DWORD code = ::GetLastError();
@@ -231,7 +232,7 @@ int FindFirstEntry(const char* dir, char* out)
              static_cast<int>(code));
     int kind = ClassifyEntry(finder, out);
     finder.Close();
-    return kind;
+    return take(kind) ? kind : EntryNone;
 }
 
 BOOL WalkFolder(const char* path, const char* walker, const std::function<void(int kind, const char* entry)>& visit)

@@ -46,6 +46,8 @@ void SplitPathParts(PathParts& parts, const char* path);
 // A file or folder name that no earlier call of this run gave, usable as it
 // stands (no trailing dot or blank, no separator).
 void MakeTempName(char* out);
+// The longest name that MakeTempName gives.
+const size_t TempNameMax = 18;
 
 // The last component is "." or "..", after a backslash.
 BOOL IsDots(const char* path);
@@ -77,7 +79,8 @@ int ClassifyEntry(CFileFind& finder, char* out);
 
 // The kind of a folder's first entry that is not a dot entry, in the file
 // system's listing order, and its path in out. A new listing on every call.
-int FindFirstEntry(const char* dir, char* out);
+// Entries for which passOver answers true are passed over as if not there.
+int FindFirstEntry(const char* dir, char* out, const std::function<bool(const char* entry)>& passOver = nullptr);
 
 // The bytes of all files below a folder, at every depth; 0 for a folder that
 // cannot be listed.

@@ -8,7 +8,7 @@
 
 char TargPath[260] = "";
 
-void TargPathCreate(const char* path)
+void WorkingFolderOf(const char* path, char* out)
 {
     SplitDrive[0] = SplitDir[0] = SplitFname[0] = SplitExt[0] = '\0';
     if (path == nullptr || path[0] == '\0') {
@@ -22,11 +22,15 @@ void TargPathCreate(const char* path)
     const char* appData = strcmp(SplitDrive, "C:") == 0 ? getenv("APPDATA") : nullptr;
     int length = -1;
     if (appData != nullptr && appData[0] != '\0')
-        length = snprintf(TargPath, sizeof TargPath, "%s\\Shredder\\", appData);
+        length = snprintf(out, MAX_PATH, "%s\\Shredder\\", appData);
     // Without APPDATA, or with one too long for a path, drive C: works at its root.
-    if (length < 0 || static_cast<size_t>(length) >= sizeof TargPath)
-        snprintf(TargPath, sizeof TargPath, "%s\\Shredder\\", SplitDrive);
+    if (length < 0 || length >= MAX_PATH)
+        snprintf(out, MAX_PATH, "%s\\Shredder\\", SplitDrive);
+}
 
+void TargPathCreate(const char* path)
+{
+    WorkingFolderOf(path, TargPath);
     DelDir(TargPath);
     if (::CreateDirectoryA(TargPath, nullptr)) {
         EvtPrint("TargPathCreate: %s", TargPath);

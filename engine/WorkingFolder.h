@@ -6,9 +6,12 @@
 // The current working folder, ending in a backslash while it is set.
 extern char TargPath[260];
 
-// Sets TargPath for the drive of the item at path (for drive "C:", written
-// so, the APPDATA folder), deletes what an earlier job left there, and creates
-// the folder afresh.
+// The working folder for the item at path into out (260 bytes): "Shredder" at
+// the root of the item's drive, or in the APPDATA folder for drive "C:"
+// (written so). The path is split into the shared split buffers.
+void WorkingFolderOf(const char* path, char* out);
+// Sets TargPath to the working folder for the item at path, deletes what an
+// earlier job left there, and creates the folder afresh.
 void TargPathCreate(const char* path);
 
 // Removes one empty folder; nonzero when it was removed. A failure is reported

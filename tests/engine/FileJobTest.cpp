@@ -29,27 +29,6 @@ namespace {
 
 const int64_t K = WriteBufSize;
 
-std::string PercentText()
-{
-    char text[16] = "";
-    ::GetDlgItemTextA(theDlg.m_hWnd, IDC_PERCENT, text, sizeof text);
-    return text;
-}
-
-// The lines of the activity log without their time stamps.
-std::vector<std::string> LogTexts(const std::string& path)
-{
-    std::vector<std::string> texts;
-    std::istringstream in(ReadWholeFile(path));
-    for (std::string line; std::getline(in, line);) {
-        if (!line.empty() && line.back() == '\r')
-            line.pop_back();
-        std::string::size_type dash = line.find(" - ", line.find(" - ") + 3);
-        texts.push_back(dash == std::string::npos ? line : line.substr(dash + 3));
-    }
-    return texts;
-}
-
 // D: is this program's own drive (tests/CMakeLists.txt maps it).
 class FileJobTest : public testing::Test {
 protected:

@@ -8,6 +8,7 @@
 #include "EventLog.h"
 #include "FileShred.h"
 #include "Fixture.h"
+#include "FolderShred.h"
 #include "ImportHook.h"
 #include "PassRecorder.h"
 #include "Progress.h"

@@ -11,7 +11,17 @@ struct Candidate {
     HWND box;
     std::string title;
     std::string text;
+    int defaultButton;
 };
+
+// The push button drawn as the default one: Enter presses it.
+BOOL CALLBACK FindDefaultButton(HWND child, LPARAM param)
+{
+    if ((::GetWindowLongA(child, GWL_STYLE) & BS_TYPEMASK) != BS_DEFPUSHBUTTON)
+        return TRUE;
+    *reinterpret_cast<int*>(param) = ::GetDlgCtrlID(child);
+    return FALSE;
+}
 
 BOOL CALLBACK CollectBox(HWND window, LPARAM param)
 {
@@ -33,6 +43,8 @@ BOOL CALLBACK CollectBox(HWND window, LPARAM param)
     candidate.title = buffer;
     ::GetWindowTextA(text, buffer, sizeof buffer);
     candidate.text = buffer;
+    candidate.defaultButton = 0;
+    ::EnumChildWindows(window, &FindDefaultButton, reinterpret_cast<LPARAM>(&candidate.defaultButton));
     reinterpret_cast<std::vector<Candidate>*>(param)->push_back(candidate);
     return TRUE;
 }
@@ -103,7 +115,7 @@ void BoxAnswerer::Watch()
             auto rule = std::find_if(rules_.begin(), rules_.end(),
                                      [&](const Rule& r) { return r.title == candidate.title; });
             if (rule != rules_.end()) {
-                seen_.push_back({candidate.title, candidate.text, rule->button, true});
+                seen_.push_back({candidate.title, candidate.text, rule->button, true, candidate.defaultButton});
                 answered_.push_back(candidate.box);
                 if (rule->before)
                     rule->before();
@@ -116,7 +128,7 @@ void BoxAnswerer::Watch()
                 firstSeen.emplace_back(candidate.box, ::GetTickCount());
             } else if (::GetTickCount() - first->second > kGraceMs) {
                 // Nobody expected it: close it whatever its buttons are.
-                seen_.push_back({candidate.title, candidate.text, IDCANCEL, false});
+                seen_.push_back({candidate.title, candidate.text, IDCANCEL, false, candidate.defaultButton});
                 answered_.push_back(candidate.box);
                 Press(candidate.box, IDCANCEL);
                 Press(candidate.box, IDNO);

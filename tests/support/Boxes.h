@@ -13,6 +13,7 @@ struct SeenBox {
     std::string text;
     int answer;
     bool expected;
+    int defaultButton;  // the button drawn as the default one, which Enter presses; 0 for none
 };
 
 class BoxAnswerer {

@@ -63,6 +63,13 @@ void SetPassOptions(const PassOptions& o)
     theDlg.final_doe_pattern_combo.SetCurSel(o.finalDoe);
 }
 
+std::string PercentText()
+{
+    char text[16] = "";
+    ::GetDlgItemTextA(theDlg.m_hWnd, IDC_PERCENT, text, sizeof text);
+    return text;
+}
+
 void SetLogFilename(const std::string& name)
 {
     COptionLock lock;
@@ -110,6 +117,19 @@ std::vector<std::string> FilesIn(const std::string& folder)
     } while (::FindNextFileA(find, &found));
     ::FindClose(find);
     return names;
+}
+
+std::vector<std::string> LogTexts(const std::string& path)
+{
+    std::vector<std::string> texts;
+    std::istringstream in(ReadWholeFile(path));
+    for (std::string line; std::getline(in, line);) {
+        if (!line.empty() && line.back() == '\r')
+            line.pop_back();
+        std::string::size_type dash = line.find(" - ", line.find(" - ") + 3);
+        texts.push_back(dash == std::string::npos ? line : line.substr(dash + 3));
+    }
+    return texts;
 }
 
 void WriteWholeFile(const std::string& path, const std::string& bytes)

@@ -24,6 +24,8 @@ struct PassOptions {
     int finalDoe;  // selection of the Final DoE Pattern list, -1 for none
 };
 void SetPassOptions(const PassOptions& options);
+// The main dialog's percentage text.
+std::string PercentText();
 // Names the activity log, as the dialog does, under the option lock.
 void SetLogFilename(const std::string& name);
 
@@ -31,8 +33,10 @@ void SetLogFilename(const std::string& name);
 // folder itself; creates it when missing.
 void EmptyFolder(const std::string& folder);
 bool Exists(const std::string& path);
-// The names in a folder, without "." and "..", in listing order.
+// The names in a folder, in listing order, without the dot entries.
 std::vector<std::string> FilesIn(const std::string& folder);
+// The lines of the activity log at path without their time stamps.
+std::vector<std::string> LogTexts(const std::string& path);
 void WriteWholeFile(const std::string& path, const std::string& bytes);
 std::string ReadWholeFile(const std::string& path);
 // A fresh folder for this test below the process's temporary folder.

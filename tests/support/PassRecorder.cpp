@@ -90,20 +90,25 @@ BOOL PassRecorder::OnWrite(HANDLE file, const void* buffer, DWORD count, DWORD* 
     if (::GetFileType(file) != FILE_TYPE_DISK)
         return real(file, buffer, count, written, overlapped);
     std::lock_guard<std::mutex> lock(mutex_);
-    pass_ = FilePass{file, PositionOf(file), count, -1, "", false, ""};
+    pass_ = FilePass{file, PositionOf(file), count, -1, "", false, "", -1};
     pending_ = true;
-    if (++writes_ == failWrite_) {
-        ::SetLastError(writeError_);
+    ++writes_;
+    if (writes_ == failWrite_ || (failFrom_ > 0 && writes_ >= failFrom_)) {
+        ::SetLastError(writes_ == failWrite_ ? writeError_ : fromError_);
         return FALSE;
     }
     if (pass_.position < skipBelow_) {
         MoveTo(file, pass_.position + count);
         *written = count;
         pass_.kind = "-";
+        pass_.taken = count;
         return TRUE;
     }
     written_.assign(static_cast<const char*>(buffer), count);
-    return real(file, buffer, count, written, overlapped);
+    BOOL wrote = real(file, buffer, count, written, overlapped);
+    if (wrote)
+        pass_.taken = *written;
+    return wrote;
 }
 
 BOOL PassRecorder::OnFlush(HANDLE file)

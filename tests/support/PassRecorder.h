@@ -20,6 +20,7 @@ struct FilePass {
                         // "?" for anything else, "-" when the write was skipped
     bool asWritten;     // the file holds exactly the bytes the write was given
     std::string bytes;  // what the file holds there (when bytes are kept)
+    int64_t taken;      // bytes the write reported written, -1 when it failed
 };
 
 struct DeletedFile {
@@ -42,6 +43,8 @@ public:
     // The nth write (from 1) or flush fails with this system error.
     void FailWrite(int nth, DWORD error) { failWrite_ = nth; writeError_ = error; }
     void FailFlush(int nth, DWORD error) { failFlush_ = nth; flushError_ = error; }
+    // Every write from the nth on fails with this system error, as on a full drive.
+    void FailWritesFrom(int nth, DWORD error) { failFrom_ = nth; fromError_ = error; }
 
     std::vector<FilePass> Passes();
     std::vector<DeletedFile> Deleted();
@@ -55,8 +58,8 @@ private:
     std::mutex mutex_;
     int64_t skipBelow_ = 0;
     bool keepBytes_ = true;
-    int failWrite_ = 0, failFlush_ = 0;
-    DWORD writeError_ = 0, flushError_ = 0;
+    int failWrite_ = 0, failFlush_ = 0, failFrom_ = 0;
+    DWORD writeError_ = 0, flushError_ = 0, fromError_ = 0;
     int writes_ = 0, flushes_ = 0;
     bool pending_ = false;
     FilePass pass_ = {};

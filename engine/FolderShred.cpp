@@ -1,0 +1,264 @@
+#include "FolderShred.h"
+#include <cstdio>
+#include <cstring>
+#include <set>
+#include <string>
+#include "ActivityLog.h"
+#include "EventLog.h"
+#include "FileJob.h"
+#include "FileShred.h"
+#include "JobLock.h"
+#include "Paths.h"
+#include "Progress.h"
+#include "Quellnook.h"
+#include "VantrelDlg.h"
+#include "WorkingFolder.h"
+
+int DirDepth = 0;
+int ProcessDirDepth = 0;
+
+namespace {
+
+// The working folder of the walk's job. A drive root, or a folder above the
+// APPDATA folder, holds it: the walk passes over it, or it would walk into
+// its own mirror folders.
+char JobWorkingFolder[MAX_PATH] = "";
+
+// Both depths, lowered on every way out of ProcessDir.
+struct WalkDepth {
+    WalkDepth()
+    {
+        ++ProcessDirDepth;
+        ++DirDepth;
+    }
+    ~WalkDepth()
+    {
+        --DirDepth;
+        --ProcessDirDepth;
+    }
+    WalkDepth(const WalkDepth&) = delete;
+    WalkDepth& operator=(const WalkDepth&) = delete;
+};
+
+// The full path in upper case without a trailing backslash, so that two
+// spellings of one folder compare equal as the file system compares names.
+bool ComparablePath(const char* path, char* out)
+{
+    DWORD length = ::GetFullPathNameA(path, MAX_PATH, out, nullptr);
+    if (length == 0 || length >= MAX_PATH)
+        return false;
+    while (length > 0 && out[length - 1] == '\\')
+        out[--length] = '\0';
+    ::CharUpperBuffA(out, length);
+    return true;
+}
+
+// path names folder or something below it.
+bool IsWithin(const char* path, const char* folder)
+{
+    char item[MAX_PATH], outer[MAX_PATH];
+    if (path[0] == '\0' || folder[0] == '\0' || !ComparablePath(path, item) || !ComparablePath(folder, outer))
+        return false;
+    size_t length = strlen(outer);
+    return strncmp(item, outer, length) == 0 && (item[length] == '\0' || item[length] == '\\');
+}
+
+// A drive root ("D:", "\\server\share", or "" for the current drive's),
+// given without its trailing backslash: it can be neither renamed nor removed.
+bool IsDriveRoot(const char* folder)
+{
+    if (folder[0] == '\0')
+        return true;
+    char drive[MAX_PATH], dir[256], fname[256], ext[256];
+    return SplitPathUNC(folder, drive, dir, fname, ext) && dir[0] == '\0' && fname[0] == '\0' && ext[0] == '\0';
+}
+
+// Anything but the dot entries, whatever its name: also what the walk could
+// not take, such as the entries of a folder too long for the walk's search
+// mask, whose shorter mask is used here.
+bool HoldsEntries(const char* display)
+{
+    char mask[MAX_PATH];
+    int length = snprintf(mask, sizeof mask, "%s\\*", display);
+    if (display[0] == '\0' || length < 0 || length >= MAX_PATH)
+        return false;
+    WIN32_FIND_DATAA found;
+    HANDLE find = ::FindFirstFileA(mask, &found);
+    if (find == INVALID_HANDLE_VALUE)
+        return false;
+    bool holds = false;
+    do {
+        holds = strcmp(found.cFileName, ".") != 0 && strcmp(found.cFileName, "..") != 0;
+    } while (!holds && ::FindNextFileA(find, &found));
+    ::FindClose(find);
+    return holds;
+}
+
+}  // namespace
+
+void ProcessDir(const char* path)
+{
+    WalkDepth depth;
+    if (ProcessDirDepth == 1)
+        snprintf(JobWorkingFolder, sizeof JobWorkingFolder, "%s", TargPath);
+    if (strlen(path) >= MAX_PATH) {
+        ReportError("Error: ProcessDir: a folder path of %d characters is too long - not shredded",
+                    static_cast<int>(strlen(path)));
+        return;
+    }
+    char display[MAX_PATH] = "";
+    GetDisplayPath(display, path);
+    EvtPrint("[4] ProcessDir: \"%s\"", display);
+
+    char name[MAX_PATH];
+    WIN32_FIND_DATAA found;
+    HANDLE find = ::FindFirstFileA(path, &found);
+    snprintf(name, sizeof name, "%s", find != INVALID_HANDLE_VALUE ? found.cFileName : path);
+    if (find != INVALID_HANDLE_VALUE)
+        FindCloseChecked(find);
+
+    if (theDlg.GetCheckFolders() != 0 && ProcessDirDepth == 1) {
+        char question[sizeof MsgText];
+        snprintf(question, sizeof question, "Are you sure that you want to shred '%s' ?", name);
+        EvtPrint("%s", question);
+        if (ShowMessage("Confirm Folder Shred", MB_YESNO | MB_ICONWARNING, "%s", question) == IDNO)
+            return;
+    }
+    // Renamed and removed without its trailing backslash: with it, the
+    // folder's parent would be the folder itself.
+    char folder[MAX_PATH];
+    snprintf(folder, sizeof folder, "%s", path);
+    for (size_t length = strlen(folder); length > 0 && folder[length - 1] == '\\';)
+        folder[--length] = '\0';
+    bool root = IsDriveRoot(folder);
+    if (IsRootPath(path) || root) {
+        if (ShowMessage("Confirm Folder Shred", MB_YESNO | MB_ICONWARNING | MB_DEFBUTTON2,
+                        "To shred the entire disk select 'Shred Freespace'.\n\n"
+                        "Are you sure that you want to shred root folder '%s' ?", path) == IDNO)
+            return;
+    }
+    theDlg.SetDlgItemText(IDC_CURRENT_FOLDER, name);
+    if (IsDots(path)) {
+        EvtPrint("[4.1] IsDots - \"%s\" not processed", display);
+        return;
+    }
+    EvtPrint("[4.2] IsDots is False - \"%s\" to be processed", display);
+
+    char saved[MAX_PATH];
+    snprintf(saved, sizeof saved, "%s", TargPath);
+    char drive[3], dir[256], fname[256], ext[256];
+    SplitPath(folder, drive, dir, fname, ext);
+    char tempName[MAX_PATH];
+    MakeTempName(tempName);
+    // The mirror tree follows the folder tree only while a file's temporary
+    // name still fits below the mirror; deeper folders put their files into
+    // the deepest mirror that has room.
+    bool mirrored = strlen(TargPath) + strlen(tempName) + 1 + TempNameMax < MAX_PATH;
+    if (mirrored) {
+        strcat(TargPath, tempName);
+        strcat(TargPath, "\\");
+        char mirror[MAX_PATH];
+        GetDisplayPath(mirror, TargPath);
+        EvtPrint("[4.3] Create Directory = \"%s\"", mirror);
+        if (!::CreateDirectoryA(TargPath, nullptr)) {
+            ReportError("Event [16]: CreateDirectory failed (dirname=%s)", TargPath);
+            EvtPrint("[4.4] Warning: CreateDirectory \"%s\" failed", mirror);
+        }
+    } else {
+        EvtPrint("[4.6] No room for a mirror folder below \"%s\" - the files of \"%s\" go into it", TargPath,
+                 display);
+    }
+
+    // Every entry is tried once: one that stays where it was (refused, or its
+    // attributes cannot be set) would otherwise come first again and again.
+    std::set<std::string> tried;
+    auto passOver = [&tried](const char* entry) {
+        return tried.count(entry) != 0 || IsWithin(entry, JobWorkingFolder);
+    };
+    char entry[MAX_PATH];
+    for (int kind; (kind = FindFirstEntry(display, entry, passOver)) != EntryNone;) {
+        tried.insert(entry);
+        if (kind == EntryFile)
+            ProcessFile(entry, GetFileLength(entry), 0);
+        else
+            ProcessDir(entry);
+    }
+
+    if (mirrored && !DirectoryRemove(TargPath))
+        ExitProgram(-1);
+    snprintf(TargPath, sizeof TargPath, "%s", saved);
+
+    if (root) {
+        EvtPrint("[4.7] Root folder \"%s\" emptied and left in place", display);
+        return;
+    }
+    if (HoldsEntries(display)) {
+        ReportError("Warning: folder \"%s\" not removed - it still holds what could not be shredded", display);
+        return;
+    }
+    EvtPrint("[4.5] Remove Directory \"%s\"", display);
+    char newName[MAX_PATH];
+    int length = snprintf(newName, sizeof newName, "%s%s%s", drive, dir, tempName);
+    if (length > 0 && length < MAX_PATH) {
+        rename(folder, newName);
+    } else {
+        EvtPrint("Warning: ProcessDir: \"%s\" removed under its own name - its temporary name would not fit a path",
+                 display);
+        snprintf(newName, sizeof newName, "%s", folder);
+    }
+    if (!DirectoryRemove(newName))
+        ExitProgram(-1);
+    if (theDlg.check_log != 0 && theDlg.include_org_fnames_button.GetCheck() != 0)
+        LogPrint("Shredded folder: %s", display);
+}
+
+void ShredFolder(const char* path)
+{
+    if (path == nullptr || path[0] == '\0')
+        return;
+    CJobLock job;
+    if (isInQuellnook(path)) {
+        ShowMessage("Quellnook", MB_ICONWARNING,
+                    "The item, %s, cannot be shredded because it is in a Quellnook folder. "
+                    "To shred this item, rename the Quellnook folder.", path);
+        return;
+    }
+    if (isQuellnook(path))
+        return;
+    SplitPath(path, SplitDrive, SplitDir, SplitFname, SplitExt);
+    snprintf(TargPath, sizeof TargPath, "%s\\Shredder\\", SplitDrive);
+    if (strcmp(path, TargPath) == 0) {
+        DelDir(TargPath);
+        return;
+    }
+    // Every job empties the working folder first and the walk makes its
+    // mirrors there: a walk of it would shred its own mirror folders.
+    char working[MAX_PATH];
+    WorkingFolderOf(path, working);
+    if (IsWithin(path, working)) {
+        ShowMessage("Shredder", MB_OK | MB_ICONWARNING,
+                    "The item, %s, cannot be shredded because it is the working folder of Vantrel "
+                    "or lies inside it.", path);
+        return;
+    }
+    LogStart();
+    TargPathCreate(path);
+    int64_t size = GetDirSize(path);
+    BytesTotal = size >= 1 ? size : 1;
+    ProgressInit();
+    ProcessDir(path);
+    theDlg.SetDlgItemText(IDC_CURRENT_FILE, "");
+    theDlg.SetDlgItemText(IDC_CURRENT_FOLDER, "");
+    if (TargPath[0] != '\0')
+        DirectoryRemove(TargPath);
+    ProgressShow(BytesTotal);
+    LogClose();
+}
+
+UINT ShredFolderThread(LPVOID param)
+{
+    std::string path = param != nullptr ? static_cast<const char*>(param) : "";
+    ShredFolder(path.c_str());
+    theDlg.EnableControls(TRUE);
+    return 0;
+}

@@ -1,0 +1,59 @@
+#!/bin/bash
+# Shreds a folder tree on a small file system image through the folder job,
+# then reads the raw image: the marker text that its files held must be gone.
+#   FolderShredDisk.sh KIND CASE    KIND ext4 or ntfs; CASE small (files of a few hundred
+#                                   bytes) or blocks (files of several KB to several MB)
+# Run by CTest (vantrel_disk_test), which gives the tools and folders in the
+# environment. The names of the files and folders are looked for too and
+# reported, not required to be gone: file systems keep names where no program
+# can reach them.
+set -euo pipefail
+kind=$1 case=$2
+work=$DISK_WORK
+drive=V:
+links="$WINE_PREFIX/dosdevices/${drive,,}"
+
+"$DISK_IMAGE" mount "$kind" 64 "$work"
+cleanup() {
+    rm -f "$links"
+    "$DISK_IMAGE" unmount "$work" || true
+}
+trap cleanup EXIT
+
+marker="VantrelTreeMarker$$x$RANDOM"
+folder="VantrelSecretFolder$RANDOM"
+case "$case" in
+small) sizes=(10 12 14) ;;            # a few hundred bytes each
+blocks) sizes=(100000 2000 200) ;;    # about 2.5 MB, 50 KB and 5 KB
+*) echo "unknown case $case" >&2; exit 2 ;;
+esac
+tree="$work/mnt/$folder"
+mkdir -p "$tree/sub/deeper" "$tree/empty"
+write() { tr "\n" " " < <(yes "$marker" | head -n "$2") >"$1"; }
+write "$tree/a.txt" "${sizes[0]}"
+write "$tree/sub/b.txt" "${sizes[1]}"
+write "$tree/sub/deeper/c.txt" "${sizes[2]}"
+sync
+
+before=$("$DISK_IMAGE" count "$work" "$marker")
+if [ "$before" -eq 0 ]; then
+    echo "the marker never reached the image" >&2
+    exit 1
+fi
+
+out=$(VANTREL_DISK_DRIVE=$drive VANTREL_DISK_FOLDER="$folder" \
+    "$WINE_RUN" "$WINE_PREFIX" --drive "$drive=$work/mnt" "$TEST_BIN/FolderShredTest.exe" \
+    --gtest_filter=FolderShredTest.ShredsAFolderOfADiskImage 2>&1) || { echo "$out"; exit 1; }
+echo "$out" | grep -q '^\[       OK \] FolderShredTest.ShredsAFolderOfADiskImage' || { echo "$out"; exit 1; }
+if [ -e "$tree" ] || [ -e "$work/mnt/Shredder" ]; then
+    echo "the folder or the working folder is still there" >&2
+    exit 1
+fi
+"$DISK_IMAGE" unmount "$work"
+
+after=$("$DISK_IMAGE" count "$work" "$marker")
+names=$("$DISK_IMAGE" count "$work" "$folder")
+names16=$("$DISK_IMAGE" count16 "$work" "$folder")
+echo "$kind $case: marker found $before times before the shred, $after after;" \
+     "the folder's name stands $names times in bytes and $names16 times in UTF-16"
+[ "$after" -eq 0 ]

@@ -1,0 +1,551 @@
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+#include <cstdlib>
+#include <memory>
+#include <regex>
+#include <sstream>
+#include "Boxes.h"
+#include "EventLog.h"
+#include "FileJob.h"
+#include "Fixture.h"
+#include "FolderShred.h"
+#include "ImportHook.h"
+#include "JobLock.h"
+#include "Paths.h"
+#include "PassRecorder.h"
+#include "Progress.h"
+#include "VantrelDlg.h"
+#include "WorkingFolder.h"
+#include "WritePatterns.h"
+#include "afxthread.h"
+
+using testing::Contains;
+using testing::ElementsAre;
+using testing::HasSubstr;
+using testing::IsEmpty;
+using testing::Not;
+using testing::UnorderedElementsAre;
+
+namespace {
+
+const int64_t K = WriteBufSize;
+
+// The groups of the first line that matches pattern whole; empty when none does.
+std::vector<std::string> FirstMatch(const std::vector<std::string>& lines, const std::string& pattern)
+{
+    std::regex re(pattern);
+    std::smatch match;
+    for (const std::string& line : lines)
+        if (std::regex_match(line, match, re))
+            return std::vector<std::string>(match.begin(), match.end());
+    return {};
+}
+
+std::string Escaped(const std::string& path)
+{
+    return std::regex_replace(path, std::regex(R"([\\.$()\[\]])"), R"(\$&)");
+}
+
+// D: is this program's own drive (tests/CMakeLists.txt maps it); the
+// working folder of every job here is D:\Shredder\.
+class FolderShredTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        EnsureMainDialog();
+        EmptyFolder("D:");
+        SetPassOptions({1, WP_ZEROS, 0, 0, 0, -1});
+        theDlg.check_files = theDlg.check_folders = 0;
+        theDlg.check_log = 0;
+        theDlg.include_org_fnames_button.SetCheck(1);
+        logPath = TestFolder("foldershred-activity") + "\\activity.txt";
+        SetLogFilename(logPath);
+        NewLogPending = false;
+        MsgBox = 0;
+        log.reset(new EventLogCapture(TestFolder("foldershred-log")));
+    }
+    void TearDown() override
+    {
+        log.reset();
+        theDlg.check_log = 0;
+        theDlg.check_folders = 0;
+        SetLogFilename("");
+        TargPath[0] = '\0';
+        EXPECT_EQ(DirDepth, 0);
+        EXPECT_EQ(ProcessDirDepth, 0);
+        std::vector<SeenBox> unexpected = boxes.Unexpected();
+        EXPECT_TRUE(unexpected.empty()) << unexpected.front().title << ": " << unexpected.front().text;
+    }
+    static void Job(const std::string& path)
+    {
+        RunOnWorker([&] { ShredFolder(path.c_str()); });
+    }
+    static void Folder(const std::string& path) { ASSERT_TRUE(::CreateDirectoryA(path.c_str(), nullptr)) << path; }
+    // D:\w with a.txt, b.txt and s\c.txt.
+    static void MakeTree()
+    {
+        Folder("D:\\w");
+        Folder("D:\\w\\s");
+        WriteWholeFile("D:\\w\\a.txt", "secret a");
+        WriteWholeFile("D:\\w\\b.txt", std::string(1500000, 'b'));
+        WriteWholeFile("D:\\w\\s\\c.txt", "secret c");
+    }
+    std::vector<std::string> Reports() const
+    {
+        std::vector<std::string> lines = log->LinesStartingWith("Event");
+        for (const std::string& line : log->LinesStartingWith("Error"))
+            lines.push_back(line);
+        return lines;
+    }
+
+    std::string logPath;
+    BoxAnswerer boxes;
+    std::unique_ptr<EventLogCapture> log;
+};
+
+TEST_F(FolderShredTest, EveryFileGoesThroughAMirrorFolderAndEveryFolderIsRenamedAndRemoved)
+{
+    MakeTree();
+    theDlg.check_folders = 1;
+    theDlg.check_log = 1;
+    boxes.Answer("Confirm Folder Shred", IDYES);
+    PassRecorder recorder;
+    Job("D:\\w");
+
+    ASSERT_EQ(boxes.Seen().size(), 1u);
+    EXPECT_EQ(boxes.Seen()[0].text, "Are you sure that you want to shred 'w' ?");
+    EXPECT_THAT(FilesIn("D:"), IsEmpty());
+    EXPECT_EQ(BytesTotal.load(), 8 + 1500000 + 8);
+    EXPECT_EQ(BytesDone.load(), BytesTotal.load());
+    EXPECT_EQ(PercentText(), "100.0%");
+
+    // The mirror of w in the working folder, and the mirror of s inside it.
+    std::vector<std::string> lines = log->Lines();
+    std::vector<std::string> w = FirstMatch(lines, R"(\[4\.3\] Create Directory = "D:\\Shredder\\([^\\]+)\\")");
+    ASSERT_FALSE(w.empty());
+    const std::string t1 = w[1];
+    std::vector<std::string> s = FirstMatch(lines, R"(\[4\.3\] Create Directory = "D:\\Shredder\\)" + Escaped(t1) +
+                                          R"(\\([^\\]+)\\")");
+    ASSERT_FALSE(s.empty());
+    const std::string t2 = s[1];
+    for (const char* name : {"a.txt", "b.txt"})
+        EXPECT_FALSE(FirstMatch(lines, R"(\[5\.3\] move D:\\w\\[^\\]+ \()" + Escaped(name) + R"(\) to D:\\Shredder\\)" +
+                                           Escaped(t1) + R"(\\[^\\]+)").empty()) << name;
+    EXPECT_FALSE(FirstMatch(lines, R"(\[5\.3\] move D:\\w\\s\\[^\\]+ \(c\.txt\) to D:\\Shredder\\)" + Escaped(t1) +
+                                       R"(\\)" + Escaped(t2) + R"(\\[^\\]+)").empty());
+    // Each folder takes its mirror's name within its parent before it goes.
+    EXPECT_THAT(lines, Contains("[7.2] Directory removed: D:\\Shredder\\" + t1 + "\\" + t2 + "\\"));
+    EXPECT_THAT(lines, Contains("[7.2] Directory removed: D:\\w\\" + t2));
+    EXPECT_THAT(lines, Contains("[7.2] Directory removed: D:\\Shredder\\" + t1 + "\\"));
+    EXPECT_THAT(lines, Contains("[7.2] Directory removed: D:\\" + t1));
+    EXPECT_THAT(lines, Contains("[7.2] Directory removed: D:\\Shredder\\"));
+    EXPECT_THAT(Reports(), IsEmpty());
+
+    // Every file was overwritten in whole blocks where it lay in its mirror.
+    std::vector<int64_t> sizes;
+    for (const DeletedFile& file : recorder.Deleted()) {
+        EXPECT_EQ(file.path.compare(0, 13 + t1.size(), "D:\\Shredder\\" + t1 + "\\"), 0) << file.path;
+        sizes.push_back(file.size);
+    }
+    EXPECT_THAT(sizes, UnorderedElementsAre(K, 2 * K, K));
+    for (const FilePass& pass : recorder.Passes())
+        EXPECT_EQ(pass.kind, "00");
+
+    // Files before their folder, a subfolder before its parent.
+    std::vector<std::string> texts = LogTexts(logPath);
+    auto at = [&](const std::string& text) {
+        return std::find(texts.begin(), texts.end(), text) - texts.begin();
+    };
+    ASSERT_EQ(texts.front(), "Log opened");
+    ASSERT_EQ(texts.back(), "Log closed");
+    ptrdiff_t end = static_cast<ptrdiff_t>(texts.size());
+    EXPECT_LT(at("Shredded file  : D:\\w\\s\\c.txt"), at("Shredded folder: D:\\w\\s"));
+    EXPECT_LT(at("Shredded folder: D:\\w\\s"), at("Shredded folder: D:\\w"));
+    EXPECT_LT(at("Shredded file  : D:\\w\\a.txt"), at("Shredded folder: D:\\w"));
+    EXPECT_LT(at("Shredded file  : D:\\w\\b.txt"), at("Shredded folder: D:\\w"));
+    EXPECT_EQ(at("Shredded folder: D:\\w"), end - 2);
+}
+
+TEST_F(FolderShredTest, WithoutTheFolderOptionNothingIsAsked)
+{
+    MakeTree();
+    theDlg.check_files = 1;  // files inside a folder job are never asked about
+    Job("D:\\w");
+    EXPECT_THAT(boxes.Seen(), IsEmpty());
+    EXPECT_THAT(FilesIn("D:"), IsEmpty());
+}
+
+TEST_F(FolderShredTest, NoLeavesTheFolderAsItWasAndStillEndsTheJob)
+{
+    MakeTree();
+    theDlg.check_folders = 1;
+    theDlg.check_log = 1;
+    boxes.Answer("Confirm Folder Shred", IDNO);
+    PassRecorder recorder;
+    Job("D:\\w");
+    EXPECT_EQ(boxes.Seen().size(), 1u);
+    EXPECT_THAT(FilesIn("D:"), ElementsAre("w"));
+    EXPECT_THAT(FilesIn("D:\\w"), UnorderedElementsAre("a.txt", "b.txt", "s"));
+    EXPECT_EQ(ReadWholeFile("D:\\w\\s\\c.txt"), "secret c");
+    EXPECT_TRUE(recorder.Passes().empty());
+    EXPECT_THAT(log->Lines(), Contains("TargPathCreate: D:\\Shredder\\"));
+    EXPECT_THAT(log->Lines(), Contains("[7.2] Directory removed: D:\\Shredder\\"));
+    EXPECT_EQ(PercentText(), "100.0%");
+    std::vector<std::string> texts = LogTexts(logPath);
+    EXPECT_EQ(texts.front(), "Log opened");
+    EXPECT_THAT(texts[1], HasSubstr("Settings: "));
+    EXPECT_EQ(texts.back(), "Log closed");
+    EXPECT_THAT(texts, Not(Contains(HasSubstr("Shredded"))));
+}
+
+TEST_F(FolderShredTest, AnEmptyFolderIsAskedAboutRenamedAndRemoved)
+{
+    Folder("D:\\empty");
+    theDlg.check_folders = 1;
+    theDlg.check_log = 1;
+    boxes.Answer("Confirm Folder Shred", IDYES);
+    Job("D:\\empty");
+    EXPECT_EQ(boxes.Seen().size(), 1u);
+    EXPECT_THAT(FilesIn("D:"), IsEmpty());
+    EXPECT_EQ(BytesTotal.load(), 1);
+    EXPECT_EQ(PercentText(), "100.0%");
+    EXPECT_THAT(LogTexts(logPath), Contains("Shredded folder: D:\\empty"));
+}
+
+TEST_F(FolderShredTest, ReadOnlyAndHiddenEntriesAreShredded)
+{
+    MakeTree();
+    ASSERT_TRUE(::SetFileAttributesA("D:\\w\\a.txt", FILE_ATTRIBUTE_READONLY));
+    ASSERT_TRUE(::SetFileAttributesA("D:\\w\\s\\c.txt", FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM));
+    ASSERT_TRUE(::SetFileAttributesA("D:\\w\\s", FILE_ATTRIBUTE_READONLY));
+    PassRecorder recorder;
+    Job("D:\\w");
+    EXPECT_THAT(FilesIn("D:"), IsEmpty());
+    EXPECT_EQ(recorder.Deleted().size(), 3u);
+    EXPECT_THAT(Reports(), IsEmpty());
+}
+
+TEST_F(FolderShredTest, ProtectedFoldersAreRefusedBeforeAnythingStarts)
+{
+    theDlg.check_log = 1;
+    Folder("D:\\Quell Nook");
+    Folder("D:\\Quell Nook\\inner");
+    WriteWholeFile("D:\\Quell Nook\\inner\\a.txt", "keep");
+    Folder("D:\\top");
+    Folder("D:\\top\\mid");
+    Folder("D:\\top\\mid\\quellnook");
+    WriteWholeFile("D:\\top\\b.txt", "keep");
+    boxes.Answer("Quellnook", IDOK);
+    Job("D:\\Quell Nook\\inner");
+    Job("D:\\top");
+    std::vector<SeenBox> seen = boxes.Seen();
+    ASSERT_EQ(seen.size(), 2u);
+    EXPECT_EQ(seen[0].text, "The item, D:\\Quell Nook\\inner, cannot be shredded because it is in a Quellnook "
+                            "folder. To shred this item, rename the Quellnook folder.");
+    EXPECT_EQ(seen[1].text, "The item, D:\\top, cannot be shredded because it contains a Quellnook folder."
+                            "To shred this item, move the Quellnook folder.");
+    EXPECT_EQ(ReadWholeFile("D:\\Quell Nook\\inner\\a.txt"), "keep");
+    EXPECT_EQ(ReadWholeFile("D:\\top\\b.txt"), "keep");
+    EXPECT_TRUE(Exists("D:\\top\\mid\\quellnook"));
+    EXPECT_FALSE(Exists("D:\\Shredder"));
+    EXPECT_FALSE(Exists(logPath));
+}
+
+// Fails SetFileAttributesA for files named locked.txt, as for a file that
+// another program's security settings guard.
+void* RealSetFileAttributes = nullptr;
+BOOL WINAPI LockedSetFileAttributes(LPCSTR path, DWORD attributes)
+{
+    std::string name = path;
+    if (name.size() >= 10 && name.compare(name.size() - 10, 10, "locked.txt") == 0) {
+        ::SetLastError(ERROR_ACCESS_DENIED);
+        return FALSE;
+    }
+    return reinterpret_cast<decltype(&::SetFileAttributesA)>(RealSetFileAttributes)(path, attributes);
+}
+
+TEST_F(FolderShredTest, WhatCannotLeaveItsFolderIsTriedOnceAndItsFoldersStay)
+{
+    // The active activity log, a file whose attributes cannot be set, and a
+    // file whose temporary name would not fit a path beside it; and a folder
+    // that can go.
+    Folder("D:\\w");
+    Folder("D:\\w\\logs");
+    Folder("D:\\w\\locked");
+    Folder("D:\\w\\deep");
+    const std::string longFolder = "D:\\w\\deep\\" + std::string(245, 'n');  // 255 characters
+    Folder(longFolder);
+    // Too long for the walk's search mask: its file is never listed.
+    const std::string longerFolder = "D:\\w\\deep\\" + std::string(247, 'm');
+    Folder(longerFolder);
+    WriteWholeFile(longerFolder + "\\y", "y");
+    Folder("D:\\w\\gone");
+    WriteWholeFile("D:\\w\\logs\\activity.txt", "the log");
+    WriteWholeFile("D:\\w\\logs\\other.txt", "other");
+    WriteWholeFile("D:\\w\\locked\\locked.txt", "locked");
+    WriteWholeFile(longFolder + "\\x", "x");
+    WriteWholeFile("D:\\w\\gone\\g.txt", "g");
+    theDlg.check_log = 1;
+    SetLogFilename("D:\\w\\logs\\activity.txt");
+    boxes.Answer("Activity Log", IDOK);
+    RealSetFileAttributes = HookImport("SetFileAttributesA", reinterpret_cast<void*>(&LockedSetFileAttributes));
+    ASSERT_NE(RealSetFileAttributes, nullptr);
+    Job("D:\\w");
+    HookImport("SetFileAttributesA", RealSetFileAttributes);
+
+    // Each was tried once, and stays with every folder above it.
+    ASSERT_EQ(boxes.Seen().size(), 1u);
+    EXPECT_EQ(boxes.Seen()[0].title, "Activity Log");
+    EXPECT_THAT(FilesIn("D:"), ElementsAre("w"));
+    EXPECT_THAT(FilesIn("D:\\w"), UnorderedElementsAre("logs", "locked", "deep"));
+    EXPECT_THAT(FilesIn("D:\\w\\logs"), ElementsAre("activity.txt"));
+    EXPECT_EQ(ReadWholeFile("D:\\w\\locked\\locked.txt"), "locked");
+    EXPECT_EQ(ReadWholeFile(longFolder + "\\x"), "x");
+    EXPECT_EQ(ReadWholeFile(longerFolder + "\\y"), "y");
+    std::vector<std::string> reports = log->LinesStartingWith("Warning: folder");
+    EXPECT_THAT(reports, UnorderedElementsAre(
+        "Warning: folder \"D:\\w\\logs\" not removed - it still holds what could not be shredded",
+        "Warning: folder \"D:\\w\\locked\" not removed - it still holds what could not be shredded",
+        "Warning: folder \"" + longFolder + "\" not removed - it still holds what could not be shredded",
+        "Warning: folder \"" + longerFolder + "\" not removed - it still holds what could not be shredded",
+        "Warning: folder \"D:\\w\\deep\" not removed - it still holds what could not be shredded",
+        "Warning: folder \"D:\\w\" not removed - it still holds what could not be shredded"));
+    EXPECT_THAT(log->Lines(), Contains("Error: ProcessFile::SetFileAttributes(D:\\w\\locked\\locked.txt) failed "
+                                       "(errcode=5)"));
+    EXPECT_THAT(log->Lines(), Contains("Error: ProcessFile: \"" + longFolder +
+                                       "\\x\" not shredded - its temporary name would not fit a path"));
+    // The job ran to its end.
+    EXPECT_FALSE(Exists("D:\\Shredder"));
+    EXPECT_EQ(PercentText(), "100.0%");
+    std::vector<std::string> texts = LogTexts("D:\\w\\logs\\activity.txt");
+    EXPECT_EQ(texts.back(), "Log closed");
+    EXPECT_THAT(texts, Contains("Shredded folder: D:\\w\\gone"));
+    EXPECT_THAT(texts, Not(Contains("Shredded folder: D:\\w")));
+}
+
+TEST_F(FolderShredTest, ADeepTreeKeepsTheMirrorPathsWithinAPath)
+{
+    std::string folder = "D:";
+    for (int level = 0; level < 40; ++level) {
+        folder += "\\d";
+        Folder(folder);
+        WriteWholeFile(folder + "\\f", "deep");
+    }
+    PassRecorder recorder;
+    Job("D:\\d");
+    EXPECT_THAT(FilesIn("D:"), IsEmpty());
+    EXPECT_EQ(recorder.Deleted().size(), 40u);
+    size_t mirrors = 0;
+    for (const std::string& line : log->LinesStartingWith("[4.3] Create Directory = \"")) {
+        ++mirrors;
+        // Room for a file's temporary name stays below every mirror.
+        EXPECT_LE(line.size() - strlen("[4.3] Create Directory = \"\"") + TempNameMax, 259u) << line;
+    }
+    EXPECT_GT(mirrors, 5u);
+    EXPECT_LT(mirrors, 40u);
+    EXPECT_FALSE(log->LinesStartingWith("[4.6] No room for a mirror folder").empty());
+    for (const DeletedFile& file : recorder.Deleted())
+        EXPECT_EQ(file.size, K);
+    EXPECT_THAT(Reports(), IsEmpty());
+}
+
+TEST_F(FolderShredTest, LongPathsShortenTheirLogLinesAndKeepEveryName)
+{
+    // A folder whose temporary name would not fit where its own name stands
+    // goes under its own name.
+    const std::string outer = "D:\\" + std::string(240, 'o');
+    const std::string middle = outer + "\\" + std::string(11, 'i');
+    const std::string inner = middle + "\\x";  // 257 characters
+    Folder(outer);
+    Folder(middle);
+    Folder(inner);
+    theDlg.check_log = 1;
+    Job(outer);
+    EXPECT_THAT(FilesIn("D:"), IsEmpty());
+    EXPECT_THAT(Reports(), IsEmpty());
+    EXPECT_THAT(log->Lines(), Contains("Warning: ProcessDir: \"" + inner + "\" removed under its own name - its "
+                                       "temporary name would not fit a path"));
+    std::vector<std::string> folders;
+    for (const std::string& text : LogTexts(logPath))
+        if (text.compare(0, 16, "Shredded folder:") == 0)
+            folders.push_back(text);
+    ASSERT_EQ(folders.size(), 3u);
+    for (const std::string& text : folders)
+        EXPECT_EQ(text.substr(0, 24), "Shredded folder: D:\\oooo") << text;
+    EXPECT_THAT(folders[0], testing::EndsWith("iiii\\x"));
+    EXPECT_THAT(folders[1], testing::EndsWith("oooo\\iiiiiiiiiii"));
+    EXPECT_THAT(folders[2], testing::EndsWith("oooo"));
+    std::istringstream lines(ReadWholeFile(logPath));
+    for (std::string line; std::getline(lines, line);)
+        EXPECT_LE(line.size() + 1, 256u) << line;  // the line end is CR LF on disk
+}
+
+TEST_F(FolderShredTest, TheWorkingFolderIsRefusedAndTheDrivesShredderFolderDeletedPlainly)
+{
+    boxes.Answer("Shredder", IDOK);
+    Folder("D:\\Shredder");
+    Folder("D:\\Shredder\\sub");
+    WriteWholeFile("D:\\Shredder\\left.txt", "left");
+    WriteWholeFile("D:\\Shredder\\sub\\left2.txt", "left");
+    theDlg.check_log = 1;
+    theDlg.check_folders = 1;
+    const char* appData = getenv("APPDATA");
+    ASSERT_NE(appData, nullptr);
+    for (std::string path : {std::string("D:\\Shredder"), std::string("d:\\shredder\\sub"),
+                             std::string(appData) + "\\Shredder"}) {
+        Job(path);
+        ASSERT_FALSE(boxes.Seen().empty()) << path;
+        EXPECT_EQ(boxes.Seen().back().text, "The item, " + path + ", cannot be shredded because it is the working "
+                                            "folder of Vantrel or lies inside it.");
+    }
+    EXPECT_EQ(boxes.Seen().size(), 3u);
+    EXPECT_EQ(ReadWholeFile("D:\\Shredder\\sub\\left2.txt"), "left");
+
+    // Named with its trailing backslash, it is deleted without a question,
+    // a log or an overwrite.
+    PassRecorder recorder;
+    Job("D:\\Shredder\\");
+    EXPECT_FALSE(Exists("D:\\Shredder"));
+    EXPECT_TRUE(recorder.Passes().empty());
+    EXPECT_EQ(recorder.Deleted().size(), 2u);
+    EXPECT_EQ(boxes.Seen().size(), 3u);
+    EXPECT_FALSE(Exists(logPath));
+}
+
+TEST_F(FolderShredTest, ADriveRootIsAskedAboutWithNoAsTheDefaultThenEmptiedAndLeft)
+{
+    MakeTree();
+    WriteWholeFile("D:\\top.txt", "top");
+    {
+        BoxAnswerer no;
+        no.Answer("Confirm Folder Shred", IDNO);
+        Job("D:\\");
+        ASSERT_EQ(no.Seen().size(), 1u);
+        EXPECT_EQ(no.Seen()[0].text, "To shred the entire disk select 'Shred Freespace'.\n\n"
+                                     "Are you sure that you want to shred root folder 'D:\\' ?");
+        EXPECT_EQ(no.Seen()[0].defaultButton, IDNO);
+        EXPECT_THAT(FilesIn("D:"), UnorderedElementsAre("w", "top.txt"));
+    }
+    BoxAnswerer yes;
+    yes.Answer("Confirm Folder Shred", IDYES);
+    PassRecorder recorder;
+    Job("D:\\");
+    EXPECT_EQ(yes.Seen().size(), 1u);
+    // The working folder at the root is passed over, then removed at the end.
+    EXPECT_THAT(FilesIn("D:"), IsEmpty());
+    EXPECT_EQ(recorder.Deleted().size(), 4u);
+    EXPECT_THAT(log->Lines(), Contains("[4.7] Root folder \"D:\\\" emptied and left in place"));
+    EXPECT_THAT(Reports(), IsEmpty());
+}
+
+TEST_F(FolderShredTest, TheThreadEntryShredsTheRequestedFolderAndGivesTheControlsBack)
+{
+    Folder("D:\\first");
+    Folder("D:\\second");
+    static char request[MAX_PATH];
+    strcpy(request, "D:\\first");
+    theDlg.EnableControls(FALSE);
+    {
+        // The dialog may take the next request into the same buffer while
+        // the thread waits for a running job.
+        CJobLock running;
+        ASSERT_NE(AfxBeginThread(ShredFolderThread, request), nullptr);
+        PumpUntil([] { return false; }, 300);
+        EXPECT_TRUE(Exists("D:\\first"));
+        strcpy(request, "D:\\second");
+    }
+    EXPECT_TRUE(PumpUntil([] { return theDlg.show_log_button.IsWindowEnabled() != FALSE; }));
+    EXPECT_TRUE(PumpUntil([] { return !IsJobRunning(); }));
+    EXPECT_FALSE(Exists("D:\\first"));
+    EXPECT_TRUE(Exists("D:\\second"));
+    std::vector<CWnd*> controls{&theDlg.drive_combo, &theDlg.shred_freespace_button, &theDlg.shred_file_button,
+                                &theDlg.shred_folder_button, &theDlg.browse_button};
+    for (CWnd* control : controls)
+        EXPECT_TRUE(control->IsWindowEnabled());
+}
+
+// Fail RemoveDirectoryA for every folder outside the working folder, and
+// DeleteFileA for every file.
+void* RealRemoveDirectory = nullptr;
+BOOL WINAPI StuckRemoveDirectory(LPCSTR path)
+{
+    if (_strnicmp(path, "D:\\Shredder\\", 12) == 0)
+        return reinterpret_cast<decltype(&::RemoveDirectoryA)>(RealRemoveDirectory)(path);
+    ::SetLastError(ERROR_ACCESS_DENIED);
+    return FALSE;
+}
+BOOL WINAPI StuckDeleteFile(LPCSTR)
+{
+    ::SetLastError(ERROR_ACCESS_DENIED);
+    return FALSE;
+}
+
+using FolderShredDeathTest = FolderShredTest;
+
+TEST_F(FolderShredDeathTest, AFolderThatCannotBeRemovedEndsTheProgram)
+{
+    Folder("D:\\w");
+    Folder("D:\\w\\s");
+    WriteWholeFile("D:\\w\\s\\c.txt", "secret c");
+    EXPECT_EXIT({
+        MsgBox = 1;
+        BoxAnswerer answerer;
+        answerer.Answer("FYI", IDOK, [] { fprintf(stderr, "box: %s\n", MsgText); });
+        RealRemoveDirectory = HookImport("RemoveDirectoryA", reinterpret_cast<void*>(&StuckRemoveDirectory));
+        ShredFolder("D:\\w");
+        fprintf(stderr, "returned\n");
+    }, testing::ExitedWithCode(-1), R"(box: Event \[17\]: Cannot Remove Dir "D:\\w\\.*\(evt=5\))");
+    // s was emptied and renamed, and the program ended there: w and its
+    // mirror folder stay.
+    std::vector<std::string> left = FilesIn("D:\\w");
+    ASSERT_EQ(left.size(), 1u);
+    EXPECT_NE(left[0], "s");
+    EXPECT_THAT(FilesIn("D:\\w\\" + left[0]), IsEmpty());
+    std::vector<std::string> mirrors = FilesIn("D:\\Shredder");
+    ASSERT_EQ(mirrors.size(), 1u);
+    EXPECT_THAT(FilesIn("D:\\Shredder\\" + mirrors[0]), IsEmpty());
+}
+
+TEST_F(FolderShredDeathTest, AMirrorFolderThatCannotBeRemovedEndsTheProgram)
+{
+    Folder("D:\\w");
+    WriteWholeFile("D:\\w\\a.txt", "secret a");
+    EXPECT_EXIT({
+        MsgBox = 1;
+        BoxAnswerer answerer;
+        answerer.Answer("FYI", IDOK, [] { fprintf(stderr, "box: %s\n", MsgText); });
+        HookImport("DeleteFileA", reinterpret_cast<void*>(&StuckDeleteFile));
+        ShredFolder("D:\\w");
+        fprintf(stderr, "returned\n");
+    }, testing::ExitedWithCode(-1), R"(box: Event \[17\]: Cannot Remove Dir "D:\\Shredder\\.*\\")");
+    // The file left its folder and lies overwritten in the mirror folder.
+    EXPECT_THAT(FilesIn("D:\\w"), IsEmpty());
+    std::vector<std::string> mirrors = FilesIn("D:\\Shredder");
+    ASSERT_EQ(mirrors.size(), 1u);
+    std::vector<std::string> files = FilesIn("D:\\Shredder\\" + mirrors[0]);
+    ASSERT_EQ(files.size(), 1u);
+    EXPECT_EQ(ReadWholeFile("D:\\Shredder\\" + mirrors[0] + "\\" + files[0]), std::string(K, '\0'));
+}
+
+// Shreds the folder that the disk test script made on a file system image
+// mounted as a drive; the script then reads the raw image. Runs only when the
+// script names the drive and the folder.
+TEST_F(FolderShredTest, ShredsAFolderOfADiskImage)
+{
+    const char* drive = getenv("VANTREL_DISK_DRIVE");
+    const char* folder = getenv("VANTREL_DISK_FOLDER");
+    if (drive == nullptr || folder == nullptr)
+        GTEST_SKIP() << "run by tests/engine/FolderShredDisk.sh on a mounted image";
+    std::string path = std::string(drive) + "\\" + folder;
+    ASSERT_TRUE(Exists(path)) << path;
+    PassRecorder recorder;
+    Job(path);
+    EXPECT_FALSE(Exists(path));
+    EXPECT_FALSE(Exists(std::string(drive) + "\\Shredder"));
+    EXPECT_FALSE(recorder.Passes().empty());
+    for (const FilePass& pass : recorder.Passes())
+        EXPECT_EQ(pass.kind, "00");
+    EXPECT_THAT(Reports(), IsEmpty());
+}
+
+}  // namespace
