@@ -5,6 +5,7 @@
 #include "DpiLayout.h"
 #include "EventLog.h"
 #include "FileShred.h"
+#include "FolderShred.h"
 #include "Fixture.h"
 #include "ImportHook.h"
 #include "Progress.h"
@@ -63,6 +64,7 @@ TEST(VantrelAppTest, StartUpWritesTheDefaultsBeforeTheDialogLoadsThem)
 {
     DeleteKeyTree(kKey);
     DirDepth = 4;
+    ProcessDirDepth = 3;
     QuellnookDepth = 2;
     ProgressScale = 1000;
     strcpy(LogBrowseName, "old name");
@@ -84,6 +86,7 @@ TEST(VantrelAppTest, StartUpWritesTheDefaultsBeforeTheDialogLoadsThem)
     ::GetEnvironmentVariableA("APPDATA", appData, sizeof appData);
     EXPECT_STREQ(AppDataDir, appData);
     EXPECT_EQ(DirDepth, 0);
+    EXPECT_EQ(ProcessDirDepth, 0);
     EXPECT_EQ(QuellnookDepth, 0);
     EXPECT_EQ(ProgressScale.load(), 1);
     EXPECT_STREQ(LogBrowseName, "VantrelLog.txt");  // emptied, then set by the dialog
