@@ -96,6 +96,11 @@ protected:
     void OnShowOptions();
     void OnAbout();
 
+    // The job requests: the item chosen, the job started on a thread of its own.
+    void OnShredFile();
+    void OnShredFolder();
+    void OnShredFreespace();
+
     // The option handlers: each change is in the registry before it returns.
     void OnCheckFiles();
     void OnCheckFolders();
