@@ -1,4 +1,5 @@
 #include "Driver.h"
+#include <commctrl.h>
 #include <tlhelp32.h>
 #include <winternl.h>
 #include <cstring>
@@ -338,6 +339,118 @@ bool Vantrel::ChooseInFileDialog(const std::string& title, const std::string& pa
         return false;
     Send(name, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(path.c_str()));
     ::PostMessageA(dialog, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
+    return true;
+}
+
+namespace {
+
+// A tree view of another process, read through memory lent by that process:
+// its messages carry pointers, which must point into the tree's own process.
+class RemoteTree {
+public:
+    RemoteTree(HWND tree, DWORD pid)
+        : tree_(tree), process_(::OpenProcess(PROCESS_VM_OPERATION | PROCESS_VM_READ | PROCESS_VM_WRITE, FALSE, pid))
+    {
+        if (process_ != nullptr)
+            memory_ = static_cast<BYTE*>(::VirtualAllocEx(process_, nullptr, 4096, MEM_COMMIT, PAGE_READWRITE));
+    }
+    ~RemoteTree()
+    {
+        if (memory_ != nullptr)
+            ::VirtualFreeEx(process_, memory_, 0, MEM_RELEASE);
+        if (process_ != nullptr)
+            ::CloseHandle(process_);
+    }
+    RemoteTree(const RemoteTree&) = delete;
+    RemoteTree& operator=(const RemoteTree&) = delete;
+
+    bool Ready() const { return memory_ != nullptr; }
+    HTREEITEM Next(HTREEITEM item, UINT relation) const
+    {
+        return reinterpret_cast<HTREEITEM>(
+            Send(tree_, TVM_GETNEXTITEM, relation, reinterpret_cast<LPARAM>(item)));
+    }
+    std::string Name(HTREEITEM item) const
+    {
+        TVITEMA query = {};
+        query.mask = TVIF_TEXT;
+        query.hItem = item;
+        query.pszText = reinterpret_cast<char*>(memory_ + 1024);
+        query.cchTextMax = 1024;
+        char text[1024] = "";
+        SIZE_T moved = 0;
+        if (!::WriteProcessMemory(process_, memory_, &query, sizeof query, &moved)
+            || !Send(tree_, TVM_GETITEMA, 0, reinterpret_cast<LPARAM>(memory_))
+            || !::ReadProcessMemory(process_, memory_ + 1024, text, sizeof text - 1, &moved))
+            return "";
+        return text;
+    }
+    void Expand(HTREEITEM item) const { Send(tree_, TVM_EXPAND, TVE_EXPAND, reinterpret_cast<LPARAM>(item)); }
+    void Select(HTREEITEM item) const { Send(tree_, TVM_SELECTITEM, TVGN_CARET, reinterpret_cast<LPARAM>(item)); }
+
+    // Breadth first, opening each level: the first item whose name contains part.
+    HTREEITEM Find(const std::string& part, int depth) const
+    {
+        std::vector<HTREEITEM> level;
+        for (HTREEITEM item = Next(nullptr, TVGN_ROOT); item != nullptr; item = Next(item, TVGN_NEXT))
+            level.push_back(item);
+        for (int d = 0; d <= depth && !level.empty(); ++d) {
+            std::vector<HTREEITEM> below;
+            for (HTREEITEM item : level) {
+                if (Name(item).find(part) != std::string::npos)
+                    return item;
+                Expand(item);
+                for (HTREEITEM child = Next(item, TVGN_CHILD); child != nullptr; child = Next(child, TVGN_NEXT))
+                    below.push_back(child);
+            }
+            level.swap(below);
+        }
+        return nullptr;
+    }
+
+private:
+    HWND tree_;
+    HANDLE process_;
+    BYTE* memory_ = nullptr;
+};
+
+BOOL CALLBACK FindChildWithText(HWND child, LPARAM param)
+{
+    auto* wanted = reinterpret_cast<std::pair<std::string, bool>*>(param);
+    if (WindowText(child) == wanted->first) {
+        wanted->second = true;
+        return FALSE;
+    }
+    return TRUE;
+}
+
+}  // namespace
+
+bool Vantrel::ChooseInFolderBrowser(const std::string& text, const std::string& item)
+{
+    HWND browser = nullptr;
+    WaitUntil([&] {
+        for (HWND window : Dialogs(pid_)) {
+            std::pair<std::string, bool> wanted(text, false);
+            if (window != main_)
+                ::EnumChildWindows(window, &FindChildWithText, reinterpret_cast<LPARAM>(&wanted));
+            if (wanted.second)
+                browser = window;
+        }
+        return browser != nullptr;
+    });
+    if (browser == nullptr)
+        return false;
+    HWND treeWindow = ::FindWindowExA(browser, nullptr, WC_TREEVIEWA, nullptr);
+    if (treeWindow == nullptr)
+        return false;
+    RemoteTree tree(treeWindow, pid_);
+    HTREEITEM found = nullptr;
+    WaitUntil([&] { return tree.Ready() && (found = tree.Find(item, 3)) != nullptr; }, 10000);
+    if (found == nullptr)
+        return false;
+    tree.Select(found);
+    ::PostMessageA(browser, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
     return true;
 }
 

@@ -88,6 +88,11 @@ public:
     // when no such dialog came.
     bool ChooseInFileDialog(const std::string& title, const std::string& path);
     bool CancelFileDialog(const std::string& title);
+    // In the folder browser whose window shows this text above its tree,
+    // selects the first item whose name contains `item` (for a drive, "D:"),
+    // opening the tree's levels to find it, and presses OK. False when there
+    // is no such browser or item.
+    bool ChooseInFolderBrowser(const std::string& text, const std::string& item);
     // Titles of the program's visible top-level windows other than the main one.
     std::vector<std::string> OtherWindows();
 
