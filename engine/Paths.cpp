@@ -235,6 +235,30 @@ int FindFirstEntry(const char* dir, char* out, const std::function<bool(const ch
     return take(kind) ? kind : EntryNone;
 }
 
+BOOL ListFolder(const char* display, const char* maskStep, const char* failStep,
+                const std::function<bool(int kind, const char* entry)>& visit)
+{
+    char mask[kPathSize];
+    CFileFind finder;
+    BOOL listed = MakeSearchMask(mask, display);
+    if (listed) {
+        EvtPrint("[%s] Path search mask = \"%s\"", maskStep, mask);
+        listed = finder.FindFile(mask);
+    }
+    if (!listed) {
+        EvtPrint("[%s] Cannot search on \"%s\"", failStep, display);
+        return FALSE;
+    }
+    char entry[kPathSize];
+    for (BOOL more = TRUE; more;) {
+        more = finder.FindNextFile();
+        int kind = ClassifyEntry(finder, entry);
+        if (kind != EntryNone && visit(kind, entry))
+            break;
+    }
+    return TRUE;
+}
+
 BOOL WalkFolder(const char* path, const char* walker, const std::function<void(int kind, const char* entry)>& visit)
 {
     char display[kPathSize] = "";
@@ -245,25 +269,10 @@ BOOL WalkFolder(const char* path, const char* walker, const std::function<void(i
         return FALSE;
     }
     EvtPrint("[1.2] IsDots is False - \"%s\" to be processed", display);
-    char mask[kPathSize];
-    CFileFind finder;
-    BOOL listed = MakeSearchMask(mask, display);
-    if (listed) {
-        EvtPrint("[1.3] Path search mask = \"%s\"", mask);
-        listed = finder.FindFile(mask);
-    }
-    if (!listed) {
-        EvtPrint("[1.4] Cannot search on \"%s\"", display);
-        return FALSE;
-    }
-    char entry[kPathSize];
-    for (BOOL more = TRUE; more;) {
-        more = finder.FindNextFile();
-        int kind = ClassifyEntry(finder, entry);
-        if (kind != EntryNone)
-            visit(kind, entry);
-    }
-    return TRUE;
+    return ListFolder(display, "1.3", "1.4", [&visit](int kind, const char* entry) {
+        visit(kind, entry);
+        return false;
+    });
 }
 
 int64_t GetDirSize(const char* path)

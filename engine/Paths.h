@@ -86,6 +86,14 @@ int FindFirstEntry(const char* dir, char* out, const std::function<bool(const ch
 // cannot be listed.
 int64_t GetDirSize(const char* path);
 
+// Lists the folder that display names (a display path) and gives visit each
+// file and folder of the listing in listing order, the last entry included,
+// until visit answers true; the listing is closed when this returns. The
+// traces "Path search mask" and "Cannot search on" carry the caller's step
+// numbers, maskStep and failStep. FALSE when the folder cannot be listed.
+BOOL ListFolder(const char* display, const char* maskStep, const char* failStep,
+                const std::function<bool(int kind, const char* entry)>& visit);
+
 // The walk that GetDirSize and DelDir share: the trace "[1] <walker>: ..."
 // and [1.1] to [1.4] for a folder, then visit for each file and folder of its
 // listing in listing order, the last entry included; the listing is closed

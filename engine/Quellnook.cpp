@@ -3,7 +3,6 @@
 #include "EventLog.h"
 #include "Paths.h"
 #include "VantrelDlg.h"
-#include "afxfilefind.h"
 
 int QuellnookDepth = 0;
 
@@ -125,22 +124,10 @@ bool isQuellnook(const char* path)
     }
     EvtPrint("[4.2] IsDots is False - \"%s\" to be processed", display);
 
-    char mask[MAX_PATH];
-    CFileFind finder;
-    BOOL listed = MakeSearchMask(mask, display);
-    if (listed) {
-        EvtPrint("[6] Path search mask = \"%s\"", mask);
-        listed = finder.FindFile(mask);
-    }
-    if (!listed) {
-        EvtPrint("[6.1] Cannot search on \"%s\"", display);
-        return false;
-    }
-    char entry[MAX_PATH];
-    for (BOOL more = TRUE; more;) {
-        more = finder.FindNextFile();
-        if (ClassifyEntry(finder, entry) == EntryFolder && isQuellnook(entry))
-            return true;
-    }
-    return false;
+    bool inside = false;
+    ListFolder(display, "6", "6.1", [&inside](int kind, const char* entry) {
+        inside = kind == EntryFolder && isQuellnook(entry);
+        return inside;
+    });
+    return inside;
 }

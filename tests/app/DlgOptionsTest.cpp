@@ -74,13 +74,8 @@ TEST_F(DlgOptionsTest, ResetTimerRestartsARunningTimerWithAFullPeriod)
     theDlg.SetTimer(IDT_AUTO_EXIT, period, nullptr);
     ::Sleep(250);
     EXPECT_NE(theDlg.ResetTimer(IDT_AUTO_EXIT, period), 0u);
-    DWORD fired = 0;
-    ASSERT_TRUE(PumpUntil([&] {
-        MSG msg;
-        if (::PeekMessageA(&msg, theDlg.m_hWnd, WM_TIMER, WM_TIMER, PM_REMOVE) && msg.wParam == IDT_AUTO_EXIT)
-            fired = ::GetTickCount();
-        return fired != 0;
-    }, 3000));
+    DWORD fired = WaitForTimer(theDlg.m_hWnd, IDT_AUTO_EXIT, 3000);
+    ASSERT_NE(fired, 0u);
     EXPECT_GE(fired - start, 250 + period - 20);
 }
 

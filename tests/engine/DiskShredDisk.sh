@@ -10,18 +10,10 @@
 # environment.
 set -euo pipefail
 kind=$1 case=${2:-fill}
-work=$DISK_WORK
-drive=V:
-links="$WINE_PREFIX/dosdevices/${drive,,}"
-
+. "$(dirname "$DISK_IMAGE")/disk-drive.sh"
 size=64
 [ "$kind" = tmpfs ] && size=8
-"$DISK_IMAGE" mount "$kind" "$size" "$work"
-cleanup() {
-    rm -f "$links"
-    "$DISK_IMAGE" unmount "$work" || true
-}
-trap cleanup EXIT
+mount_test_drive "$kind" "$size"
 
 free_kb() { df -k --output=avail "$work/mnt" | tail -n 1 | tr -d ' '; }
 

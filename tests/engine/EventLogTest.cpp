@@ -138,13 +138,8 @@ TEST_F(EventLogTest, AutoExitArmedWhileTheBoxIsUpRunsAFullPeriodAfterIt)
     MsgBox = 1;
     MsgBoxPrint("re-armed meanwhile");
     DWORD closed = ::GetTickCount();
-    DWORD fired = 0;
-    ASSERT_TRUE(PumpUntil([&] {
-        MSG msg;
-        if (::PeekMessageA(&msg, theDlg.m_hWnd, WM_TIMER, WM_TIMER, PM_REMOVE) && msg.wParam == IDT_AUTO_EXIT)
-            fired = ::GetTickCount();
-        return fired != 0;
-    }, 5000));
+    DWORD fired = WaitForTimer(theDlg.m_hWnd, IDT_AUTO_EXIT, 5000);
+    ASSERT_NE(fired, 0u);
     EXPECT_GE(fired - closed, 1900u);
 }
 

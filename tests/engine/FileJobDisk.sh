@@ -7,16 +7,8 @@
 # to be gone: file systems keep names where no program can reach them.
 set -euo pipefail
 kind=$1 case=$2
-work=$DISK_WORK
-drive=V:
-links="$WINE_PREFIX/dosdevices/${drive,,}"
-
-"$DISK_IMAGE" mount "$kind" 64 "$work"
-cleanup() {
-    rm -f "$links"
-    "$DISK_IMAGE" unmount "$work" || true
-}
-trap cleanup EXIT
+. "$(dirname "$DISK_IMAGE")/disk-drive.sh"
+mount_test_drive "$kind" 64
 
 marker="VantrelMarker$$x$RANDOM"
 name="VantrelSecretName$RANDOM-$case.txt"

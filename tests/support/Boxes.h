@@ -66,6 +66,20 @@ bool PumpUntil(Done done, DWORD timeoutMs = 20000)
     return true;
 }
 
+// Handles this thread's messages until the window's timer id fires, taking
+// its WM_TIMER away; the tick count when it fired, 0 on timeout.
+inline DWORD WaitForTimer(HWND window, UINT_PTR id, DWORD timeoutMs)
+{
+    DWORD fired = 0;
+    PumpUntil([&] {
+        MSG msg;
+        if (::PeekMessageA(&msg, window, WM_TIMER, WM_TIMER, PM_REMOVE) && msg.wParam == id)
+            fired = ::GetTickCount();
+        return fired != 0;
+    }, timeoutMs);
+    return fired;
+}
+
 // Runs job on a thread of its own, as the program runs its jobs, while this
 // thread keeps handling the messages that the job sends to the dialog.
 void RunOnWorker(const std::function<void()>& job);
