@@ -37,11 +37,8 @@ if [ "$kind" != tmpfs ]; then
 fi
 before_kb=$(free_kb)
 
-out=$(VANTREL_DISK_DRIVE=$drive \
-    "$WINE_RUN" "$WINE_PREFIX" --drive "$drive=$work/mnt" "$TEST_BIN/DiskShredTest.exe" \
-    --gtest_filter=DiskShredTest.FillsTheFreeSpaceOfADiskImage 2>&1) || { echo "$out"; exit 1; }
-echo "$out" | grep -q '^\[       OK \] DiskShredTest.FillsTheFreeSpaceOfADiskImage' || { echo "$out"; exit 1; }
-echo "$out" | grep '^free bytes' || true
+run_disk_case DiskShredTest DiskShredTest.FillsTheFreeSpaceOfADiskImage
+echo "$disk_case_output" | grep '^free bytes' || true
 if [ -e "$work/mnt/Vantrel X Freespace" ]; then
     echo "the free-space folder is still there" >&2
     exit 1

@@ -30,10 +30,7 @@ if [ "$before" -eq 0 ]; then
     exit 1
 fi
 
-out=$(VANTREL_DISK_DRIVE=$drive VANTREL_DISK_FILES="docs\\$name" \
-    "$WINE_RUN" "$WINE_PREFIX" --drive "$drive=$work/mnt" "$TEST_BIN/FileJobTest.exe" \
-    --gtest_filter=FileJobTest.ShredsTheFilesOfADiskImage 2>&1) || { echo "$out"; exit 1; }
-echo "$out" | grep -q '^\[       OK \] FileJobTest.ShredsTheFilesOfADiskImage' || { echo "$out"; exit 1; }
+run_disk_case FileJobTest FileJobTest.ShredsTheFilesOfADiskImage VANTREL_DISK_FILES="docs\\$name"
 if [ -e "$work/mnt/docs/$name" ]; then
     echo "the file is still there" >&2
     exit 1

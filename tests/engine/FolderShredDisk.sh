@@ -33,10 +33,7 @@ if [ "$before" -eq 0 ]; then
     exit 1
 fi
 
-out=$(VANTREL_DISK_DRIVE=$drive VANTREL_DISK_FOLDER="$folder" \
-    "$WINE_RUN" "$WINE_PREFIX" --drive "$drive=$work/mnt" "$TEST_BIN/FolderShredTest.exe" \
-    --gtest_filter=FolderShredTest.ShredsAFolderOfADiskImage 2>&1) || { echo "$out"; exit 1; }
-echo "$out" | grep -q '^\[       OK \] FolderShredTest.ShredsAFolderOfADiskImage' || { echo "$out"; exit 1; }
+run_disk_case FolderShredTest FolderShredTest.ShredsAFolderOfADiskImage VANTREL_DISK_FOLDER="$folder"
 if [ -e "$tree" ] || [ -e "$work/mnt/Shredder" ]; then
     echo "the folder or the working folder is still there" >&2
     exit 1
