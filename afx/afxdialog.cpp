@@ -202,22 +202,17 @@ void DDX_Check(CDataExchange* dx, int id, int& value)
 void DDX_Text(CDataExchange* dx, int id, CString& value)
 {
     HWND control = dx->m_pDlgWnd->GetDlgItem(id);
-    if (dx->m_bSaveAndValidate) {
-        int length = ::GetWindowTextLengthA(control);
-        ::GetWindowTextA(control, value.GetBuffer(length), length + 1);
-        value.ReleaseBuffer();
-    } else {
+    if (dx->m_bSaveAndValidate)
+        AfxGetWindowText(control, value);
+    else
         ::SetWindowTextA(control, value);
-    }
 }
 
 void DDX_CBString(CDataExchange* dx, int id, CString& value)
 {
     HWND combo = dx->m_pDlgWnd->GetDlgItem(id);
     if (dx->m_bSaveAndValidate) {
-        int length = ::GetWindowTextLengthA(combo);
-        ::GetWindowTextA(combo, value.GetBuffer(length), length + 1);
-        value.ReleaseBuffer();
+        AfxGetWindowText(combo, value);
         return;
     }
     // A drop-down list shows only its items: the item of that text is

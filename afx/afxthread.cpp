@@ -8,14 +8,9 @@ CWinThread::~CWinThread()
 
 BOOL CWinThread::CreateThread(DWORD createFlags, UINT stackSize, LPSECURITY_ATTRIBUTES security)
 {
-    // Started suspended, so the priority is set before the entry runs.
     m_hThread = ::CreateThread(security, stackSize, &CWinThread::ThreadEntry, this,
-                               CREATE_SUSPENDED, &m_nThreadID);
-    if (m_hThread == nullptr)
-        return FALSE;
-    if (!(createFlags & CREATE_SUSPENDED))
-        ::ResumeThread(m_hThread);
-    return TRUE;
+                               createFlags & CREATE_SUSPENDED, &m_nThreadID);
+    return m_hThread != nullptr;
 }
 
 DWORD WINAPI CWinThread::ThreadEntry(LPVOID self)
@@ -30,6 +25,7 @@ CWinThread* AfxBeginThread(AFX_THREADPROC proc, LPVOID param, int priority, UINT
                            DWORD createFlags, LPSECURITY_ATTRIBUTES security)
 {
     CWinThread* thread = new CWinThread(proc, param);
+    // Started suspended, so the priority is set before the entry runs.
     if (!thread->CreateThread(createFlags | CREATE_SUSPENDED, stackSize, security)) {
         delete thread;
         return nullptr;

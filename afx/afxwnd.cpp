@@ -64,11 +64,16 @@ BOOL CWnd::DestroyWindow()
     return ::DestroyWindow(m_hWnd);
 }
 
+void AfxGetWindowText(HWND window, CString& text)
+{
+    int length = ::GetWindowTextLengthA(window);
+    ::GetWindowTextA(window, text.GetBuffer(length), length + 1);
+    text.ReleaseBuffer();
+}
+
 void CWnd::GetWindowText(CString& text) const
 {
-    int length = ::GetWindowTextLengthA(m_hWnd);
-    ::GetWindowTextA(m_hWnd, text.GetBuffer(length), length + 1);
-    text.ReleaseBuffer();
+    AfxGetWindowText(m_hWnd, text);
 }
 
 void CWnd::CenterWindow() const

@@ -4,6 +4,9 @@
 #include "afxmsgmap.h"
 #include "afxstring.h"
 
+// The whole text of a window, however long, into text.
+void AfxGetWindowText(HWND window, CString& text);
+
 class CWnd : public CCmdTarget {
 public:
     HWND m_hWnd = nullptr;
