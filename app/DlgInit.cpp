@@ -2,6 +2,7 @@
 // enabled log controls, the coloured lines and the first size.
 #include <cstdio>
 #include <cstring>
+#include "DpiLayout.h"
 #include "FileJob.h"
 #include "NameList.h"
 #include "Paths.h"
@@ -16,7 +17,7 @@ BOOL CVantrelDlg::OnInitDialog()
     SendMessage(WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(icon));
     SendMessage(WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(icon));
 
-    height = 554;
+    height = kHeightWithOptions;
     FillDriveList();
     drive_combo.SetCurSel(0);
     FillFinalDoePatternList();
@@ -46,7 +47,8 @@ BOOL CVantrelDlg::OnInitDialog()
     SendDlgItemMessage(IDC_CHECK_DOD_CLEAR, BM_SETCHECK, BST_CHECKED);
 
     // Pixels at 96 dpi; the start-up then sizes the window for the screen.
-    SetWindowPos(nullptr, 0, 0, 600, height == 325 ? 325 : 554, SWP_NOZORDER | SWP_NOMOVE);
+    SIZE size = MainWindowSize(96, height);
+    SetWindowPos(nullptr, 0, 0, size.cx, size.cy, SWP_NOZORDER | SWP_NOMOVE);
     UpdateData(FALSE);
     UpdateWindow();
     return TRUE;
@@ -77,7 +79,7 @@ void CVantrelDlg::FillFinalDoePatternList()
 
 void CVantrelDlg::UpdateControlStates()
 {
-    options_button.SetWindowText(height == 325 ? "Show &Options" : "Hide &Options");
+    options_button.SetWindowText(height == kHeightWithoutOptions ? "Show &Options" : "Hide &Options");
     EnableLogControls(check_log);
     UpdateData(FALSE);
     UpdateWindow();

@@ -18,16 +18,6 @@ namespace {
 
 const char kDefaultSystemRoot[] = "c:\\windows";
 
-bool Found(const char* path)
-{
-    WIN32_FIND_DATAA entry;
-    HANDLE find = ::FindFirstFileA(path, &entry);
-    if (find == INVALID_HANDLE_VALUE)
-        return false;
-    ::FindClose(find);
-    return true;
-}
-
 }  // namespace
 
 void CVantrelDlg::OnShowOptions()
@@ -36,10 +26,10 @@ void CVantrelDlg::OnShowOptions()
     char text[64] = "";
     options_button.GetWindowText(text, sizeof text);
     if (strcmp(text, "Show &Options") == 0) {
-        height = 554;
+        height = kHeightWithOptions;
         options_button.SetWindowText("Hide &Options");
     } else {
-        height = 325;
+        height = kHeightWithoutOptions;
         options_button.SetWindowText("Show &Options");
     }
     UpdateData(FALSE);
@@ -154,7 +144,7 @@ void CVantrelDlg::OnBrowseLogFile()
     }
     ofn.lpstrInitialDir = LogBrowseDir;
     // The log file is made, empty, so that the dialog finds it to choose.
-    if (probe[0] != '\0' && !Found(probe)) {
+    if (probe[0] != '\0' && !PathFound(probe)) {
         HANDLE file = ::CreateFileA(probe, 0, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
         if (file != INVALID_HANDLE_VALUE)
             ::CloseHandle(file);
@@ -189,7 +179,7 @@ void CVantrelDlg::OnShowLog()
     // would open some other file. The editor then starts without a file.
     char commandLine[256];
     length = -1;
-    if (strchr(log_filename, '"') == nullptr && Found(log_filename))
+    if (strchr(log_filename, '"') == nullptr && PathFound(log_filename))
         length = snprintf(commandLine, sizeof commandLine, "%s \"%s\"", editor, log_filename.GetString());
     if (length < 0 || static_cast<size_t>(length) >= sizeof commandLine)
         snprintf(commandLine, sizeof commandLine, "%s", editor);

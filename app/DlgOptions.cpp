@@ -1,17 +1,14 @@
 // The slice of the main dialog that the engine uses: option reads, the job
 // controls and the auto-exit timer.
 #include "VantrelDlg.h"
+#include "afxsync.h"
 
 namespace {
 // Recursive, because assigning a text can notify a handler that reads it back.
-struct OptionCriticalSection {
-    CRITICAL_SECTION section;
-    OptionCriticalSection() { ::InitializeCriticalSection(&section); }
-};
-OptionCriticalSection& OptionSection()
+CCriticalSection& OptionSection()
 {
-    static OptionCriticalSection instance;
-    return instance;
+    static CCriticalSection section;
+    return section;
 }
 
 // Set once, under the option lock, when the program starts to end.
@@ -32,12 +29,12 @@ BOOL DialogExitBegun()
 
 COptionLock::COptionLock()
 {
-    ::EnterCriticalSection(&OptionSection().section);
+    OptionSection().Lock();
 }
 
 COptionLock::~COptionLock()
 {
-    ::LeaveCriticalSection(&OptionSection().section);
+    OptionSection().Unlock();
 }
 
 CString CVantrelDlg::LogFilename() const

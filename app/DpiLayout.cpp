@@ -12,7 +12,6 @@ const DpiLayout kDpiLayouts[] = {
     {144, 997, 845, 494},
     {192, 1200, 1085, 600},
 };
-const int kHeightWithoutOptions = 325;
 }  // namespace
 
 DpiLayout GetDpiLayout(int dpi)

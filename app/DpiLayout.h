@@ -10,6 +10,11 @@ struct DpiLayout {
     int height_without_options;
 };
 
+// The main dialog's height member (the window height at 96 dpi) with the
+// Options area shown and hidden.
+const int kHeightWithOptions = 554;
+const int kHeightWithoutOptions = 325;
+
 // The screen's vertical resolution (LOGPIXELSY), measured once at start-up.
 extern int ScreenDpi;
 

@@ -4,7 +4,7 @@
 char RegTextBuf[256];
 
 namespace {
-const int kNoValue = static_cast<int>(0x80000000);
+const int kNoValue = CRegistryKey::NoValue;
 }
 
 CRegistryKey::CRegistryKey(const char* path, HKEY root) : key_handle(nullptr), root_handle(root)

@@ -5,6 +5,9 @@
 
 class CRegistryKey {
 public:
+    // The marker of ReadWriteDword: asks for a read, and answers a failure.
+    static const int NoValue = static_cast<int>(0x80000000);
+
     CRegistryKey(const char* path, HKEY root);
 
     LONG Open();

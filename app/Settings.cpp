@@ -1,6 +1,7 @@
 // The settings: fourteen values of the settings key, the default set, and the
 // loading and saving of the main dialog's options by group.
 #include <string>
+#include "DpiLayout.h"
 #include "EventLog.h"
 #include "NameList.h"
 #include "VantrelApp.h"
@@ -8,8 +9,8 @@
 
 namespace {
 
-const int kNoValue = static_cast<int>(0x80000000);
-const int kDefaultHeight = 554;
+const int kNoValue = CRegistryKey::NoValue;
+const int kDefaultHeight = kHeightWithOptions;
 const char kLogName[] = "VantrelLog.txt";
 
 // What a failed write of a value leads to.

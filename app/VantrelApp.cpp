@@ -22,7 +22,7 @@ namespace {
 
 // The height of the Options area at 96 dpi: the window grows downwards by it
 // from a centre found for the short window, so the top moves up by half.
-const int kOptionsHeight = 554 - 325;
+const int kOptionsHeight = kHeightWithOptions - kHeightWithoutOptions;
 const int kLowestTop = 25;
 
 // Gives the start-up's size for the screen's resolution to the window that

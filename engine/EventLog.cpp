@@ -5,6 +5,7 @@
 #include "VantrelApp.h"
 #include "VantrelDlg.h"
 #include "afxfile.h"
+#include "afxsync.h"
 
 BYTE LogEvts = 0;
 BYTE MsgBox = 0;
@@ -16,25 +17,16 @@ namespace {
 
 // Serialises event-log lines with each other and with the close at exit, and
 // guards MsgText.
-struct Lock {
-    CRITICAL_SECTION section;
-    Lock() { ::InitializeCriticalSection(&section); }
-};
-Lock& EvtLogLock()
+CCriticalSection& EvtLogLock()
 {
-    static Lock lock;
+    static CCriticalSection lock;
     return lock;
 }
-Lock& MsgTextLock()
+CCriticalSection& MsgTextLock()
 {
-    static Lock lock;
+    static CCriticalSection lock;
     return lock;
 }
-struct Hold {
-    explicit Hold(Lock& lock) : lock(lock) { ::EnterCriticalSection(&lock.section); }
-    ~Hold() { ::LeaveCriticalSection(&lock.section); }
-    Lock& lock;
-};
 
 LONG ExitStarted = 0;
 const char kNullFormatText[] = "Error: fprint:aFormatStr is NULL";
@@ -53,7 +45,7 @@ int ShowTimedBox(const char* text)
 
 int fprint(const char* aFormatStr, va_list args)
 {
-    Hold hold(EvtLogLock());
+    CSingleLock hold(EvtLogLock());
     if (LogEvts == 0 || EvtLog == nullptr)
         return 0;
     int written = aFormatStr != nullptr ? vfprintf(EvtLog, aFormatStr, args)
@@ -80,7 +72,7 @@ int ShowMessageV(const char* title, UINT type, const char* format, va_list args)
     char text[sizeof MsgText];
     vsnprintf(text, sizeof text, format, args);
     {
-        Hold hold(MsgTextLock());
+        CSingleLock hold(MsgTextLock());
         memcpy(MsgText, text, sizeof MsgText);
     }
     return ::MessageBoxA(theDlg.m_hWnd, text, title, type);
@@ -142,7 +134,7 @@ int EvtLogOpen()
         return 0;
     }
     {
-        Hold hold(EvtLogLock());
+        CSingleLock hold(EvtLogLock());
         EvtLog = file;
     }
     char stamp[64];
@@ -164,7 +156,7 @@ void ExitProgram(int status)
     // the exit-time destructors.
     BeginDialogExit();
     {
-        Hold hold(EvtLogLock());
+        CSingleLock hold(EvtLogLock());
         EvtPrint("exit program: status = %d", status);
         if (EvtLog != nullptr) {
             fclose(EvtLog);

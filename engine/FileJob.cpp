@@ -14,13 +14,8 @@ bool NewLogPending = false;
 
 void ShredOldLog(const char* logName)
 {
-    if (logName == nullptr || logName[0] == '\0')
+    if (logName == nullptr || logName[0] == '\0' || !PathFound(logName))
         return;
-    WIN32_FIND_DATAA found;
-    HANDLE find = ::FindFirstFileA(logName, &found);
-    if (find == INVALID_HANDLE_VALUE)
-        return;
-    ::FindClose(find);
     TargPathCreate(logName);
     ProcessFile(logName, 0, 1);
     if (TargPath[0] != '\0')

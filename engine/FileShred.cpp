@@ -58,6 +58,14 @@ void OverwriteBlocks(CFile& file, int64_t size, int internal)
 
 }  // namespace
 
+BOOL ConfirmShred(const char* title, const char* name)
+{
+    char question[sizeof MsgText];
+    snprintf(question, sizeof question, "Are you sure that you want to shred '%s' ?", name);
+    EvtPrint("%s", question);
+    return ShowMessage(title, MB_YESNO | MB_ICONWARNING, "%s", question) != IDNO;
+}
+
 int64_t GetFilePos(HANDLE file)
 {
     LONG high = 0;
@@ -105,14 +113,9 @@ int ProcessFile(const char* path, int64_t size, int internal)
             closeLookup();
             return 0;
         }
-        if (theDlg.GetCheckFiles() != 0 && DirDepth < 1) {
-            char question[sizeof MsgText];
-            snprintf(question, sizeof question, "Are you sure that you want to shred '%s' ?", shown);
-            EvtPrint("%s", question);
-            if (ShowMessage("Confirm File Shred", MB_YESNO | MB_ICONWARNING, "%s", question) == IDNO) {
-                closeLookup();
-                return 0;
-            }
+        if (theDlg.GetCheckFiles() != 0 && DirDepth < 1 && !ConfirmShred("Confirm File Shred", shown)) {
+            closeLookup();
+            return 0;
         }
         theDlg.SetDlgItemText(IDC_CURRENT_FILE, shown);
     }

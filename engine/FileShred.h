@@ -17,6 +17,10 @@
 // moved file that cannot be opened ends the program.
 int ProcessFile(const char* path, int64_t size, int internal);
 
+// Asks "Are you sure that you want to shred '<name>' ?" in a Yes/No box of
+// this title, tracing the question first; TRUE for Yes.
+BOOL ConfirmShred(const char* title, const char* name);
+
 // The file pointer of an open file, through SetFilePointer; both throw
 // CFileException when the system reports a failure.
 int64_t GetFilePos(HANDLE file);

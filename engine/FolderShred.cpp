@@ -90,7 +90,7 @@ bool HoldsEntries(const char* display)
     do {
         holds = strcmp(found.cFileName, ".") != 0 && strcmp(found.cFileName, "..") != 0;
     } while (!holds && ::FindNextFileA(find, &found));
-    ::FindClose(find);
+    FindCloseChecked(find);
     return holds;
 }
 
@@ -117,13 +117,8 @@ void ProcessDir(const char* path)
     if (find != INVALID_HANDLE_VALUE)
         FindCloseChecked(find);
 
-    if (theDlg.GetCheckFolders() != 0 && ProcessDirDepth == 1) {
-        char question[sizeof MsgText];
-        snprintf(question, sizeof question, "Are you sure that you want to shred '%s' ?", name);
-        EvtPrint("%s", question);
-        if (ShowMessage("Confirm Folder Shred", MB_YESNO | MB_ICONWARNING, "%s", question) == IDNO)
-            return;
-    }
+    if (theDlg.GetCheckFolders() != 0 && ProcessDirDepth == 1 && !ConfirmShred("Confirm Folder Shred", name))
+        return;
     // Renamed and removed without its trailing backslash: with it, the
     // folder's parent would be the folder itself.
     char folder[MAX_PATH];

@@ -1,16 +1,12 @@
 #include "JobLock.h"
 #include <atomic>
+#include "afxsync.h"
 
 namespace {
 
-struct JobSection {
-    CRITICAL_SECTION section;
-    JobSection() { ::InitializeCriticalSection(&section); }
-};
-
-JobSection& Jobs()
+CCriticalSection& Jobs()
 {
-    static JobSection jobs;
+    static CCriticalSection jobs;
     return jobs;
 }
 
@@ -23,12 +19,12 @@ std::atomic<int> JobsAsked{0};
 CJobLock::CJobLock()
 {
     ++JobsAsked;
-    ::EnterCriticalSection(&Jobs().section);
+    Jobs().Lock();
 }
 
 CJobLock::~CJobLock()
 {
-    ::LeaveCriticalSection(&Jobs().section);
+    Jobs().Unlock();
     --JobsAsked;
 }
 

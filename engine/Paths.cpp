@@ -162,6 +162,16 @@ BOOL MakeSearchMask(char* mask, const char* displayPath)
     return TRUE;
 }
 
+BOOL PathFound(const char* path)
+{
+    WIN32_FIND_DATAA found;
+    HANDLE find = path != nullptr ? ::FindFirstFileA(path, &found) : INVALID_HANDLE_VALUE;
+    if (find == INVALID_HANDLE_VALUE)
+        return FALSE;
+    ::FindClose(find);
+    return TRUE;
+}
+
 int64_t GetFileLength(const char* path)
 {
     if (path == nullptr)
@@ -208,35 +218,28 @@ int ClassifyEntry(CFileFind& finder, char* out)
 
 int FindFirstEntry(const char* dir, char* out, const std::function<bool(const char* entry)>& passOver)
 {
-    auto take = [&](int kind) { return kind != EntryNone && !(passOver && passOver(out)); };
-    char display[kPathSize] = "", mask[kPathSize];
+    char display[kPathSize] = "";
     GetDisplayPath(display, dir);
-    CFileFind finder;
-    if (!MakeSearchMask(mask, display)) {
-        EvtPrint("[6.1] Cannot search on \"%s\"", display);
-        return EntryNone;
-    }
-    EvtPrint("[6] Path search mask = \"%s\"", mask);
-    if (!finder.FindFile(mask)) {
-        EvtPrint("[6.1] Cannot search on \"%s\"", display);
-        finder.Close();
-        return EntryNone;
-    }
-    while (finder.FindNextFile()) {
-        int kind = ClassifyEntry(finder, out);
-        if (take(kind))
-            return kind;
-    }
-    DWORD code = ::GetLastError();
-    EvtPrint("[6.2] Info: Cannot find next file \"%s\" - %s (err =%d)", display, SysErrorText(code),
-             static_cast<int>(code));
-    int kind = ClassifyEntry(finder, out);
-    finder.Close();
-    return take(kind) ? kind : EntryNone;
+    int first = EntryNone;
+    auto take = [&](int kind, const char* entry) {
+        if (passOver && passOver(entry))
+            return false;
+        strcpy(out, entry);
+        first = kind;
+        return true;
+    };
+    auto atLastEntry = [&display] {
+        DWORD code = ::GetLastError();
+        EvtPrint("[6.2] Info: Cannot find next file \"%s\" - %s (err =%d)", display, SysErrorText(code),
+                 static_cast<int>(code));
+    };
+    ListFolder(display, "6", "6.1", take, atLastEntry);
+    return first;
 }
 
 BOOL ListFolder(const char* display, const char* maskStep, const char* failStep,
-                const std::function<bool(int kind, const char* entry)>& visit)
+                const std::function<bool(int kind, const char* entry)>& visit,
+                const std::function<void()>& atLastEntry)
 {
     char mask[kPathSize];
     CFileFind finder;
@@ -252,6 +255,8 @@ BOOL ListFolder(const char* display, const char* maskStep, const char* failStep,
     char entry[kPathSize];
     for (BOOL more = TRUE; more;) {
         more = finder.FindNextFile();
+        if (!more && atLastEntry)
+            atLastEntry();
         int kind = ClassifyEntry(finder, entry);
         if (kind != EntryNone && visit(kind, entry))
             break;

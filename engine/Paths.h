@@ -65,6 +65,10 @@ char* GetDisplayPath(char* out, const char* path);
 // mask would not fit 260 bytes.
 BOOL MakeSearchMask(char* mask, const char* displayPath);
 
+// TRUE when the path names an entry that exists (a look-up by name, as the
+// file system's listing finds it).
+BOOL PathFound(const char* path);
+
 // The length of a file, -1 when the path is not found.
 int64_t GetFileLength(const char* path);
 
@@ -88,11 +92,15 @@ int64_t GetDirSize(const char* path);
 
 // Lists the folder that display names (a display path) and gives visit each
 // file and folder of the listing in listing order, the last entry included,
-// until visit answers true; the listing is closed when this returns. The
-// traces "Path search mask" and "Cannot search on" carry the caller's step
-// numbers, maskStep and failStep. FALSE when the folder cannot be listed.
+// until visit answers true; the listing is closed when this returns.
+// atLastEntry, when given, runs as soon as the listing says that no entry
+// follows (the system's error code still that of the last look), before the
+// last entry is classified. The traces "Path search mask" and "Cannot search
+// on" carry the caller's step numbers, maskStep and failStep. FALSE when the
+// folder cannot be listed.
 BOOL ListFolder(const char* display, const char* maskStep, const char* failStep,
-                const std::function<bool(int kind, const char* entry)>& visit);
+                const std::function<bool(int kind, const char* entry)>& visit,
+                const std::function<void()>& atLastEntry = nullptr);
 
 // The walk that GetDirSize and DelDir share: the trace "[1] <walker>: ..."
 // and [1.1] to [1.4] for a folder, then visit for each file and folder of its

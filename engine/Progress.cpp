@@ -1,6 +1,7 @@
 #include "Progress.h"
 #include <cstdio>
 #include "VantrelDlg.h"
+#include "afxsync.h"
 #include "afxthread.h"
 
 std::atomic<int64_t> BytesDone{0};
@@ -19,6 +20,15 @@ const int32_t kMaxScale = 1000000000;
 // latest count: the bar never ends on an older block's count, nor below the
 // job's final display when a display thread runs after it.
 std::atomic<int64_t> DisplayCount{0};
+
+// Taken while a display thread reads BytesDone and raises the count from it,
+// and while a new job resets BytesDone: a thread left over from the previous
+// job can then never raise the new job's count to the old job's bytes.
+CCriticalSection& CountLock()
+{
+    static CCriticalSection lock;
+    return lock;
+}
 
 void Send(int64_t done)
 {
@@ -81,8 +91,11 @@ void ProgressInit()
             scale *= 10;
     }
     ProgressScale.store(scale);
+    {
+        CSingleLock hold(CountLock());
+        BytesDone.store(0);
+    }
     ProgressShow(0);
-    BytesDone.store(0);
     // A total beyond what the largest scale brings into range, or a negative
     // one (a length that could not be read), still gives a valid range.
     int64_t high = total / scale;
@@ -113,9 +126,12 @@ void ProgressAdd(int64_t bytes)
 
 UINT ProgressThread(LPVOID)
 {
-    int64_t done = BytesDone.load();
-    int64_t shown = DisplayCount.load();
-    while (shown < done && !DisplayCount.compare_exchange_weak(shown, done)) {
+    {
+        CSingleLock hold(CountLock());
+        int64_t done = BytesDone.load();
+        int64_t shown = DisplayCount.load();
+        while (shown < done && !DisplayCount.compare_exchange_weak(shown, done)) {
+        }
     }
     Display();
     return 0;

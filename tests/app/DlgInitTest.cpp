@@ -4,6 +4,7 @@
 #include <vector>
 #include "Boxes.h"
 #include "DpiLayout.h"
+#include "FileJob.h"
 #include "Fixture.h"
 #include "ImportHook.h"
 #include "Registry.h"
@@ -70,6 +71,8 @@ TEST_F(DlgInitTest, InitialisationShowsTheLoadedSettings)
     EXPECT_EQ(size.cx, 600);
     EXPECT_EQ(size.cy, 325);
     EXPECT_EQ(Text(IDC_SHOW_OPTIONS), "Show &Options");
+    // With a log name, the first job that logs shreds the last run's log.
+    EXPECT_TRUE(NewLogPending);
 
     // The activity log is off in the default set: its controls are disabled.
     EXPECT_EQ(theDlg.check_log, 0);
@@ -116,11 +119,19 @@ TEST_F(DlgInitTest, TheColouredLinesAnswerTheirOwnColourRequests)
     }
 }
 
-TEST_F(DlgInitTest, OptionsButtonTogglesTheSizeAndSavesTheHeight)
+TEST_F(DlgInitTest, OptionsButtonTogglesTheSizeAndSavesTheSettings)
 {
     ScreenDpi = 96;
-    theDlg.SendMessage(WM_COMMAND, MAKEWPARAM(IDC_SHOW_OPTIONS, BN_CLICKED),
-                       reinterpret_cast<LPARAM>(theDlg.GetDlgItem(IDC_SHOW_OPTIONS)));
+    {
+        // Every setting is saved, the height among them.
+        RegistryWriteHook writes;
+        theDlg.SendMessage(WM_COMMAND, MAKEWPARAM(IDC_SHOW_OPTIONS, BN_CLICKED),
+                           reinterpret_cast<LPARAM>(theDlg.GetDlgItem(IDC_SHOW_OPTIONS)));
+        EXPECT_THAT(writes.Names(), testing::ElementsAre(
+            "CheckFiles", "CheckFolders", "CheckDodSantize", "CheckNsa", "CheckDoe", "CheckLog",
+            "IncludeOrgFnames", "OverWrites", "WritePattern", "FinalDoePattern", "LogEvents", "MsgBox",
+            "LogFilename", "Height"));
+    }
     EXPECT_EQ(Text(IDC_SHOW_OPTIONS), "Hide &Options");
     EXPECT_EQ(WindowSize().cx, 600);
     EXPECT_EQ(WindowSize().cy, 554);

@@ -9,7 +9,7 @@ class CommandsTest : public ProgramTest {};
 
 TEST_F(CommandsTest, TheOptionsCommandTogglesTheOptionsAreaAndSavesTheHeight)
 {
-    int dpi = ScreenDpi();
+    ASSERT_EQ(ScreenDpi(), 96);
     Vantrel program;
     ASSERT_NE(program.MainWindow(), nullptr);
     RECT first = program.WindowRect();
@@ -23,8 +23,8 @@ TEST_F(CommandsTest, TheOptionsCommandTogglesTheOptionsAreaAndSavesTheHeight)
         program.Command(ID_CMD_OPTIONS);
         EXPECT_EQ(program.Text(IDC_SHOW_OPTIONS), step.text);
         RECT rect = program.WindowRect();
-        EXPECT_EQ(Size(rect).cx, ExpectedSize(dpi, step.height).cx);
-        EXPECT_EQ(Size(rect).cy, ExpectedSize(dpi, step.height).cy);
+        EXPECT_EQ(Size(rect).cx, ExpectedSize(step.height).cx);
+        EXPECT_EQ(Size(rect).cy, ExpectedSize(step.height).cy);
         // It grows and shrinks at its bottom edge.
         EXPECT_EQ(rect.left, first.left);
         EXPECT_EQ(rect.top, first.top);

@@ -31,18 +31,8 @@ protected:
     }
     // Where files of drive C: are shredded.
     static std::string WorkingFolder() { return Environment("APPDATA") + "\\Shredder"; }
-    // The window's size for the stored height at this resolution, from the
-    // table of fixed layouts, proportional for a resolution without a row.
-    static SIZE ExpectedSize(int dpi, int storedHeight)
-    {
-        const struct {
-            int dpi, width, withOptions, withoutOptions;
-        } layouts[] = {{72, 600, 545, 318}, {96, 600, 554, 325}, {120, 798, 680, 398},
-                       {144, 997, 845, 494}, {192, 1200, 1085, 600}};
-        for (const auto& row : layouts)
-            if (row.dpi == dpi)
-                return {row.width, storedHeight == 325 ? row.withoutOptions : row.withOptions};
-        return {dpi * 600 / 96, storedHeight * dpi / 96};
-    }
+    // The window's size for the stored height in the test prefix, whose
+    // screen has 96 dpi (the other resolutions are the unit tests' part).
+    static SIZE ExpectedSize(int storedHeight) { return {600, storedHeight == 325 ? 325 : 554}; }
     static SIZE Size(const RECT& rect) { return {rect.right - rect.left, rect.bottom - rect.top}; }
 };

@@ -61,7 +61,8 @@ TEST_F(StartupTest, WithoutSettingsTheDefaultsAreWrittenAndShown)
 // above 25) and gives the size for that resolution.
 TEST_F(StartupTest, TheWindowIsSizedAndPlacedForTheScreen)
 {
-    int dpi = ScreenDpi();
+    const int dpi = 96;
+    ASSERT_EQ(ScreenDpi(), dpi);
     RECT work = WorkArea();
     for (int stored : {325, 554, 400}) {
         SCOPED_TRACE(stored);
@@ -70,7 +71,7 @@ TEST_F(StartupTest, TheWindowIsSizedAndPlacedForTheScreen)
         ASSERT_NE(program.MainWindow(), nullptr);
 
         RECT rect = program.WindowRect();
-        SIZE expected = ExpectedSize(dpi, stored);
+        SIZE expected = ExpectedSize(stored);
         EXPECT_EQ(Size(rect).cx, expected.cx);
         EXPECT_EQ(Size(rect).cy, expected.cy);
         int centredHeight = stored == 325 ? 325 : 554;

@@ -76,6 +76,8 @@ TEST_F(ActivityLogTest, OpenWriteCloseAppendStampedLines)
     EXPECT_EQ(LogOpen(), open);  // no second "Log opened"
     const char* text = "Shredded file  : C:\\100%s done %d.txt";
     int length = LogWrite(text);
+    // Each line is on the disk as soon as it is written.
+    EXPECT_EQ(Texts(), (std::vector<std::string>{"Log opened", text}));
     LogClose();
     LogClose();  // closed: nothing more
     EXPECT_EQ(ActivityLog, nullptr);

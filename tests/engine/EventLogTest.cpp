@@ -134,7 +134,12 @@ TEST_F(EventLogTest, ReportBoxStopsAPendingAutoExit)
 
 TEST_F(EventLogTest, AutoExitArmedWhileTheBoxIsUpRunsAFullPeriodAfterIt)
 {
-    boxes.Answer("FYI", IDOK, [] { theDlg.SetTimer(IDT_AUTO_EXIT, AUTO_EXIT_ELAPSE, nullptr); });
+    // Armed a second before the box closes: only a restart when it closes
+    // gives the full period after it.
+    boxes.Answer("FYI", IDOK, [] {
+        theDlg.SetTimer(IDT_AUTO_EXIT, AUTO_EXIT_ELAPSE, nullptr);
+        ::Sleep(1000);
+    });
     MsgBox = 1;
     MsgBoxPrint("re-armed meanwhile");
     DWORD closed = ::GetTickCount();

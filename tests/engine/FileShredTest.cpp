@@ -240,11 +240,11 @@ TEST_F(FileShredTest, AnInternalCallOverwritesOneBlockWithoutAskingOrCounting)
 {
     theDlg.check_files = 1;
     std::string path = "D:\\files\\old.log";
-    std::string logPath = TestFolder("fileshred-activity") + "\\activity.txt";
     theDlg.check_log = 1;
     SetLogFilename(path);  // the active log itself: internal calls are not refused
     theDlg.include_org_fnames_button.SetCheck(1);
     MakeFile(path, 3 * K + 7);
+    theDlg.SetDlgItemText(IDC_CURRENT_FILE, "shown before");
     PassRecorder recorder;
     ASSERT_EQ(Shred(path, 0, 1), 1);
     std::vector<FilePass> passes = recorder.Passes();
@@ -256,6 +256,12 @@ TEST_F(FileShredTest, AnInternalCallOverwritesOneBlockWithoutAskingOrCounting)
     EXPECT_EQ(BytesDone.load(), 0);
     EXPECT_FALSE(Exists(path));
     EXPECT_TRUE(boxes.Seen().empty());
+    // Neither the dialog nor the activity log hears of it: with the log
+    // closed, a line would have been reported as written to no log.
+    char shown[64] = "";
+    theDlg.GetDlgItemText(IDC_CURRENT_FILE, shown, sizeof shown);
+    EXPECT_STREQ(shown, "shown before");
+    EXPECT_THAT(log->LinesStartingWith("Activity Log not open"), IsEmpty());
 }
 
 TEST_F(FileShredTest, TheQuestionNamesTheFileAsStoredAndNoLeavesItAlone)
@@ -394,6 +400,36 @@ TEST_F(FileShredTest, AFailedSeekOrCloseEndsTheFileWithAReportAndKeepsIt)
                 "Error: ProcessFile: close failed for D:\\Shredder\\" + kept[0] + " (cfe=6) - file not deleted");
 }
 
+BOOL WINAPI RefusedDeleteFile(LPCSTR)
+{
+    ::SetLastError(ERROR_ACCESS_DENIED);
+    return FALSE;
+}
+
+// The overwrite is done: a delete that fails is reported, the overwritten
+// file stays in the working folder, and the file counts as shredded.
+TEST_F(FileShredTest, AFailedDeleteIsReportedAndTheFileStillCountsAsShredded)
+{
+    std::string logPath = TestFolder("fileshred-activity") + "\\activity.txt";
+    theDlg.check_log = 1;
+    SetLogFilename(logPath);
+    theDlg.include_org_fnames_button.SetCheck(1);
+    ASSERT_NE(LogOpen(), nullptr);
+    MakeFile("D:\\files\\a.txt", 10);
+    void* real = HookImport("DeleteFileA", reinterpret_cast<void*>(&RefusedDeleteFile));
+    int result = Shred("D:\\files\\a.txt", 10);
+    HookImport("DeleteFileA", real);
+    LogClose();
+    theDlg.check_log = 0;
+
+    EXPECT_EQ(result, 1);
+    EXPECT_THAT(log->LinesStartingWith("Event"), ElementsAre("Event [15]: DeleteFile failed (evt=5)"));
+    std::vector<std::string> kept = FilesIn("D:\\Shredder");
+    ASSERT_EQ(kept.size(), 1u);
+    EXPECT_EQ(ReadWholeFile("D:\\Shredder\\" + kept[0]), std::string(static_cast<size_t>(K), '\0'));
+    EXPECT_THAT(ReadWholeFile(logPath), HasSubstr(" - Shredded file  : D:\\files\\a.txt\r\n"));
+}
+
 TEST_F(FileShredTest, TheFilePointerIsSixtyFourBits)
 {
     std::string path = "D:\\files\\pos.bin";
@@ -462,12 +498,17 @@ TEST_F(FileShredDeathTest, AFileHeldOpenByAnotherProcessEndsTheProgramUndestroye
     HANDLE held = ::CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
                                 OPEN_EXISTING, 0, nullptr);
     ASSERT_NE(held, INVALID_HANDLE_VALUE);
+    // The boxes go on one line of the child's output, in their order: the
+    // failed renames are reported before the open ends the program.
     EXPECT_EXIT({
         BoxAnswerer answerer;
-        answerer.Answer("FYI", IDOK, [] { fprintf(stderr, "box: %s\n", MsgText); });
+        answerer.Answer("FYI", IDOK, [] { fprintf(stderr, "box: %s | ", MsgText); });
+        MsgBox = 1;
         ProcessFile(path.c_str(), 5000, 0);
         fprintf(stderr, "returned\n");
-    }, testing::ExitedWithCode(-1), "box: Disk is inaccessible\\. The file could not be located\\.");
+    }, testing::ExitedWithCode(-1),
+       "box: Event \\[11\\]: file D:\\\\files\\\\held\\.txt failed to be renamed D:\\\\files\\\\.* \\| "
+       ".*box: Disk is inaccessible\\. The file could not be located\\.");
     ::CloseHandle(held);
     EXPECT_EQ(ReadWholeFile(path), content);
     EXPECT_THAT(FilesIn("D:\\files"), ElementsAre("held.txt"));

@@ -320,6 +320,13 @@ TEST_F(PathsTest, FindFirstEntryAnswersTheFirstEntryThatIsNotADot)
                                       testing::StrEq("D:\\w\\s")));
     EXPECT_EQ(kind, strcmp(first, "D:\\w\\s") == 0 ? EntryFolder : EntryFile);
 
+    // Entries passed over are as if not there, the listing's last one too.
+    std::set<std::string> taken;
+    auto passOver = [&taken](const char* entry) { return taken.count(entry) != 0; };
+    while (FindFirstEntry("D:\\w", out, passOver) != EntryNone)
+        ASSERT_TRUE(taken.insert(out).second) << out;
+    EXPECT_THAT(taken, ElementsAre("D:\\w\\a.txt", "D:\\w\\b.txt", "D:\\w\\s"));
+
     // A walk that removes each entry before it asks again meets every one.
     std::set<std::string> met;
     while ((kind = FindFirstEntry("D:\\w", out)) != EntryNone) {

@@ -122,62 +122,64 @@ const DWORD kText = kChild | SS_LEFT | WS_GROUP;
 const DWORD kFrame = kChild | BS_GROUPBOX;
 const DWORD kList = kChild | CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP;
 
+// The control ids as numbers: a wrong id in the resource header would
+// otherwise move the template and this table together.
 const ItemTemplate kMainControls[] = {
-    {IDOK, "Button", "Quit", kPush, 311, 156, 75, 14},
-    {IDC_CHECK_FILES, "Button", "Files", kCheck, 84, 188, 30, 10},
-    {IDC_CHECK_FOLDERS, "Button", "Folders", kCheck, 123, 188, 39, 10},
+    {1, "Button", "Quit", kPush, 311, 156, 75, 14},
+    {1000, "Button", "Files", kCheck, 84, 188, 30, 10},
+    {1001, "Button", "Folders", kCheck, 123, 188, 39, 10},
     {-1, "Static", "Folder:", kText, 15, 86, 22, 8},
-    {IDC_CURRENT_FOLDER, "Static", "Folder Name", kText, 44, 86, 247, 8},
+    {1003, "Static", "Folder Name", kText, 44, 86, 247, 8},
     {-1, "Button", "Current Name", kFrame, 10, 74, 292, 41},
-    {IDC_CURRENT_FILE, "Static", "File Filename", kText, 44, 100, 247, 8},
+    {1004, "Static", "File Filename", kText, 44, 100, 247, 8},
     {-1, "Static", "File:", kText, 23, 100, 14, 8},
     {-1, "Static", "Shredded items are overwritten in place, then deleted.", kText, 14, 158, 272, 10},
-    {IDC_PROGRESS, "msctls_progress32", "", kChild | WS_BORDER, 14, 128, 253, 15},
-    {IDC_WRITE_PATTERN, "ComboBox", "", kList, 84, 201, 69, 65},
+    {1008, "msctls_progress32", "", kChild | WS_BORDER, 14, 128, 253, 15},
+    {1017, "ComboBox", "", kList, 84, 201, 69, 65},
     {-1, "Static", "Write Pattern:", kText, 17, 203, 44, 8},
-    {IDC_NUM_WRITES, "ComboBox", "", kList, 223, 202, 69, 110},
+    {1018, "ComboBox", "", kList, 223, 202, 69, 110},
     {-1, "Static", "Number of Writes:", kText, 162, 204, 58, 8},
     {-1, "Button", "Progress", kFrame, 10, 119, 292, 29},
-    {IDC_PICTURE, "Static", "#218", kChild | SS_BITMAP, 10, 8, 59, 59},
-    {IDC_DESCRIPTION, "Static",
+    {1026, "Static", "#218", kChild | SS_BITMAP, 10, 8, 59, 59},
+    {1028, "Static",
      "Use Vantrel to securely delete a file, a folder, or the free space on a disk.", kText, 74, 28, 175, 27},
-    {IDC_APP_ICON, "Static", "#128", kChild | SS_ICON, 269, 44, 20, 20},
-    {IDC_WARNING, "Static", "There is no way to recover shredded items", kText, 74, 10, 218, 14},
+    {1029, "Static", "#128", kChild | SS_ICON, 269, 44, 20, 20},
+    {1030, "Static", "There is no way to recover shredded items", kText, 74, 10, 218, 14},
     {-1, "Button", "", kFrame, 10, 1, 292, 68},
     {-1, "Button", "", kFrame, 10, 151, 292, 21},
-    {IDC_CHECK_DOD_CLEAR, "Button", "Dod 5220 Clear", kCheck | WS_DISABLED, 99, 250, 65, 10},
-    {IDC_CHECK_NSA, "Button", "NSA", kCheck, 251, 250, 31, 10},
-    {IDC_CHECK_DOD_SANITIZE, "Button", "Dod 5220 Sanitize", kCheck, 169, 250, 74, 10},
+    {1002, "Button", "Dod 5220 Clear", kCheck | WS_DISABLED, 99, 250, 65, 10},
+    {1007, "Button", "NSA", kCheck, 251, 250, 31, 10},
+    {1009, "Button", "Dod 5220 Sanitize", kCheck, 169, 250, 74, 10},
     {-1, "Static", "Government Standards:", kText, 15, 251, 76, 8},
     {-1, "Static", "Confirm Shredding:", kText, 17, 188, 60, 8},
     {-1, "Button", "Options", kFrame, 10, 178, 377, 100},
-    {IDC_SHOW_OPTIONS, "Button", "Show &Options", kPush, 311, 136, 75, 14},
-    {IDC_SHRED_FILE, "Button", "&Shred File", kPush, 311, 78, 75, 14},
-    {IDC_ABOUT, "Button", "&About", kPush, 311, 116, 75, 14},
-    {IDC_DRIVE, "ComboBox", "", kChild | CBS_DROPDOWN | CBS_SORT | WS_VSCROLL | WS_TABSTOP, 317, 29, 62, 68},
-    {IDC_SHRED_FREESPACE, "Button", "Shred F&reespace", kPush, 317, 46, 62, 14},
+    {3, "Button", "Show &Options", kPush, 311, 136, 75, 14},
+    {4, "Button", "&Shred File", kPush, 311, 78, 75, 14},
+    {5, "Button", "&About", kPush, 311, 116, 75, 14},
+    {1033, "ComboBox", "", kChild | CBS_DROPDOWN | CBS_SORT | WS_VSCROLL | WS_TABSTOP, 317, 29, 62, 68},
+    {6, "Button", "Shred F&reespace", kPush, 317, 46, 62, 14},
     {-1, "Button", "", kFrame, 311, 1, 75, 68},
     {-1, "Static", "Choose Disk", kChild | SS_CENTER | WS_GROUP, 316, 13, 62, 11},
-    {IDC_SHRED_FOLDER, "Button", "Shred &Folder", kPush, 311, 97, 75, 14},
-    {IDC_PERCENT, "Static", "00.0%", kText, 269, 131, 29, 8},
+    {7, "Button", "Shred &Folder", kPush, 311, 97, 75, 14},
+    {1037, "Static", "00.0%", kText, 269, 131, 29, 8},
     {-1, "Static", "Activity Log:", kText, 17, 219, 40, 8},
-    {IDC_LOG_FILENAME, "Edit", "", kChild | ES_LEFT | ES_AUTOHSCROLL | WS_BORDER | WS_TABSTOP, 84, 232, 125, 12},
-    {IDC_BROWSE_LOG, "Button", "Browse...", kPush, 232, 230, 42, 14},
-    {IDC_CHECK_LOG, "Button", "Enabled", kCheck, 84, 218, 42, 10},
+    {1012, "Edit", "", kChild | ES_LEFT | ES_AUTOHSCROLL | WS_BORDER | WS_TABSTOP, 84, 232, 125, 12},
+    {1041, "Button", "Browse...", kPush, 232, 230, 42, 14},
+    {1042, "Button", "Enabled", kCheck, 84, 218, 42, 10},
     {-1, "Static", "Log Filename:", kText, 17, 234, 45, 8},
-    {IDC_SHOW_LOG, "Button", "Show Log", kPush, 283, 230, 42, 14},
-    {IDC_CHECK_DOE, "Button", "DoE", kCheck, 99, 264, 30, 10},
-    {IDC_FINAL_DOE_PATTERN, "ComboBox", "", kList, 195, 262, 69, 65},
+    {1043, "Button", "Show Log", kPush, 283, 230, 42, 14},
+    {1010, "Button", "DoE", kCheck, 99, 264, 30, 10},
+    {1019, "ComboBox", "", kList, 195, 262, 69, 65},
     {-1, "Static", "Final DoE Pattern:", kText, 134, 265, 58, 8},
-    {IDC_CHECK_INCLUDE_ORG_FNAMES, "Button", "Include Original Filenames In Log", kCheck, 149, 218, 120, 10},
+    {1044, "Button", "Include Original Filenames In Log", kCheck, 149, 218, 120, 10},
 };
 
 const ItemTemplate kAboutControls[] = {
-    {IDC_ABOUT_ICON, "Static", "#197", kChild | SS_ICON, 11, 11, 20, 20},
-    {IDC_ABOUT_VERSION, "Static", "Vantrel Standard Edition, version 5.4.0.0", kText | SS_NOPREFIX, 41, 15, 223, 8},
-    {IDOK, "Button", "OK", kChild | BS_DEFPUSHBUTTON | WS_GROUP | WS_TABSTOP, 214, 60, 45, 18},
-    {IDC_ABOUT_COMMENTS, "Static", "All rights reserved.", kText, 41, 44, 223, 8},
-    {IDC_ABOUT_COPYRIGHT, "Static", "Copyright (C) 2003-2026, Kestov Software", kText, 41, 29, 223, 8},
+    {197, "Static", "#197", kChild | SS_ICON, 11, 11, 20, 20},
+    {1025, "Static", "Vantrel Standard Edition, version 5.4.0.0", kText | SS_NOPREFIX, 41, 15, 223, 8},
+    {1, "Button", "OK", kChild | BS_DEFPUSHBUTTON | WS_GROUP | WS_TABSTOP, 214, 60, 45, 18},
+    {1023, "Static", "All rights reserved.", kText, 41, 44, 223, 8},
+    {1024, "Static", "Copyright (C) 2003-2026, Kestov Software", kText, 41, 29, 223, 8},
 };
 
 template <size_t N>
@@ -201,7 +203,7 @@ void ExpectItems(const DialogTemplate& dialog, const ItemTemplate (&expected)[N]
 
 TEST(MainTemplate, HeaderAndControlsAreTheLayout)
 {
-    DialogTemplate dialog = ReadDialogTemplate(IDD_MAIN_DIALOG);
+    DialogTemplate dialog = ReadDialogTemplate(102);
     EXPECT_TRUE(dialog.extended);
     // Visible, sizing border, no system menu: the title bar has no close button.
     EXPECT_EQ(dialog.style, static_cast<DWORD>(WS_VISIBLE | WS_CAPTION | WS_THICKFRAME | DS_3DLOOK | DS_SETFONT));
@@ -218,7 +220,7 @@ TEST(MainTemplate, HeaderAndControlsAreTheLayout)
 
 TEST(AboutTemplate, HeaderAndControlsAreTheLayout)
 {
-    DialogTemplate dialog = ReadDialogTemplate(IDD_ABOUTBOX);
+    DialogTemplate dialog = ReadDialogTemplate(100);
     EXPECT_FALSE(dialog.extended);
     EXPECT_EQ(dialog.style, 0x80C800C4u);
     EXPECT_EQ(dialog.exStyle, 0u);
