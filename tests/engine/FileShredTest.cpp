@@ -75,6 +75,17 @@ protected:
         WriteWholeFile(path, content);
         return content;
     }
+    // Logging on with the original names, into a log of this test's own,
+    // opened; its path.
+    static std::string OpenActivityLog()
+    {
+        std::string path = TestFolder("fileshred-activity") + "\\activity.txt";
+        theDlg.check_log = 1;
+        SetLogFilename(path);
+        theDlg.include_org_fnames_button.SetCheck(1);
+        LogOpen();
+        return path;
+    }
     std::vector<std::string> Traces() const { return log->LinesStartingWith("[5"); }
 
     BoxAnswerer boxes;
@@ -183,11 +194,8 @@ TEST_F(FileShredTest, RandomPassesHoldTheSharedSequenceValueForValue)
 
 TEST_F(FileShredTest, AShreddedFileIsTracedAndLogged)
 {
-    std::string logPath = TestFolder("fileshred-activity") + "\\activity.txt";
-    theDlg.check_log = 1;
-    SetLogFilename(logPath);
-    theDlg.include_org_fnames_button.SetCheck(1);
-    ASSERT_NE(LogOpen(), nullptr);
+    std::string logPath = OpenActivityLog();
+    ASSERT_NE(ActivityLog, nullptr);
     MakeFile("D:\\files\\a.txt", 5);
     ASSERT_EQ(Shred("D:\\files\\a.txt", 5), 1);
     LogClose();
@@ -410,11 +418,8 @@ BOOL WINAPI RefusedDeleteFile(LPCSTR)
 // file stays in the working folder, and the file counts as shredded.
 TEST_F(FileShredTest, AFailedDeleteIsReportedAndTheFileStillCountsAsShredded)
 {
-    std::string logPath = TestFolder("fileshred-activity") + "\\activity.txt";
-    theDlg.check_log = 1;
-    SetLogFilename(logPath);
-    theDlg.include_org_fnames_button.SetCheck(1);
-    ASSERT_NE(LogOpen(), nullptr);
+    std::string logPath = OpenActivityLog();
+    ASSERT_NE(ActivityLog, nullptr);
     MakeFile("D:\\files\\a.txt", 10);
     void* real = HookImport("DeleteFileA", reinterpret_cast<void*>(&RefusedDeleteFile));
     int result = Shred("D:\\files\\a.txt", 10);
