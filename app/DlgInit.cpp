@@ -80,7 +80,7 @@ void CVantrelDlg::FillFinalDoePatternList()
 void CVantrelDlg::UpdateControlStates()
 {
     options_button.SetWindowText(height == kHeightWithoutOptions ? "Show &Options" : "Hide &Options");
-    EnableLogControls(check_log);
+    EnableLogControls(check_log, kLogEditLast);
     UpdateData(FALSE);
     UpdateWindow();
 }

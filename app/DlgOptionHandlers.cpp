@@ -83,15 +83,18 @@ void CVantrelDlg::OnCheckLog()
     UpdateData(TRUE);
     LoadSaveChecks(FALSE);
     // Show Log follows the box alone here, also with no log file named.
-    EnableLogControls(check_log);
+    EnableLogControls(check_log, kLogEditFirst);
 }
 
-void CVantrelDlg::EnableLogControls(int enable)
+void CVantrelDlg::EnableLogControls(int enable, LogEditTurn editTurn)
 {
-    ::EnableWindow(GetDlgItem(IDC_LOG_FILENAME), enable);
+    if (editTurn == kLogEditFirst)
+        ::EnableWindow(GetDlgItem(IDC_LOG_FILENAME), enable);
     browse_button.EnableWindow(enable);
     show_log_button.EnableWindow(enable);
     include_org_fnames_button.EnableWindow(enable);
+    if (editTurn == kLogEditLast)
+        ::EnableWindow(GetDlgItem(IDC_LOG_FILENAME), enable);
 }
 
 void CVantrelDlg::OnSelchangeNumWrites()

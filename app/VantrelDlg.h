@@ -118,8 +118,10 @@ protected:
     DECLARE_MESSAGE_MAP()
 
 private:
-    // The log file name edit, Browse, Show Log and the Include box.
-    void EnableLogControls(int enable);
+    // Browse, Show Log and the Include box, with the log file name edit
+    // before or after them.
+    enum LogEditTurn { kLogEditFirst, kLogEditLast };
+    void EnableLogControls(int enable, LogEditTurn editTurn);
     void FlipCheck(int& check, const char* name);
 };
 
