@@ -1,4 +1,5 @@
 #include "DpiLayout.h"
+#include <cstdint>
 
 int ScreenDpi = 0;
 
@@ -31,9 +32,12 @@ SIZE MainWindowSize(int dpi, int height)
     size.cx = row.width;
     size.cy = height == kHeightWithoutOptions ? row.height_without_options : row.height_with_options;
     if (row.dpi == 0) {
-        // No row: the stored height itself is scaled, not a row's.
-        size.cx = dpi * row.width / 96;
-        size.cy = height * dpi / 96;
+        // No row: the height is scaled, not a row's. The stored "Height" is
+        // anybody's to change: only the two heights the program writes are
+        // taken, any other is the tall one, and the products are 64-bit.
+        int scaled = height == kHeightWithoutOptions ? kHeightWithoutOptions : kHeightWithOptions;
+        size.cx = static_cast<LONG>(static_cast<int64_t>(dpi) * row.width / 96);
+        size.cy = static_cast<LONG>(static_cast<int64_t>(scaled) * dpi / 96);
     }
     return size;
 }

@@ -22,5 +22,5 @@ extern int ScreenDpi;
 DpiLayout GetDpiLayout(int dpi);
 
 // The window's size at this resolution for the main dialog's height member
-// (325: Options hidden; any other value: shown).
+// (325: Options hidden; any other value: shown, as 554 where no row fits).
 SIZE MainWindowSize(int dpi, int height);

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <climits>
 #include "DpiLayout.h"
 
 namespace {
@@ -27,7 +28,9 @@ TEST(DpiLayout, RowsOfTheTableAndTheFallback)
 }
 
 // 325 hides the Options, any other height shows them; without a row the
-// width and the stored height itself are scaled, truncating.
+// width and the height are scaled, truncating. A stored height that the
+// program never writes (the registry's "Height" is anybody's to change) is the
+// tall one there too, and scales without overflowing.
 TEST(DpiLayout, MainWindowSizeForResolutionAndHeight)
 {
     struct Case { int dpi, height, cx, cy; };
@@ -36,8 +39,10 @@ TEST(DpiLayout, MainWindowSizeForResolutionAndHeight)
         {120, 554, 798, 680},  {120, 325, 798, 398},  {120, 0, 798, 680},
         {192, 554, 1200, 1085}, {192, 325, 1200, 600},
         {72, 325, 600, 318},   {144, 554, 997, 845},
-        {110, 554, 687, 634},  {110, 325, 687, 372},  {110, 400, 687, 458},
+        {110, 554, 687, 634},  {110, 325, 687, 372},  {110, 400, 687, 634},
         {145, 325, 906, 490},
+        {110, INT_MAX, 687, 634}, {110, INT_MIN, 687, 634}, {110, -1, 687, 634}, {110, 0, 687, 634},
+        {96, INT_MAX, 600, 554},  {240, INT_MAX, 1500, 1385},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.dpi) + " dpi, height " + std::to_string(c.height));
