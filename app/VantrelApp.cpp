@@ -13,7 +13,12 @@
 #include "Random.h"
 #include "VantrelDlg.h"
 
+// Both here, in this order: objects of one source file are made in the order
+// they are defined and destroyed in reverse, while across files the linker's
+// order decides (and the start-up lists run backwards). The dialog is made
+// after the application and goes before it.
 CVantrelApp theApp;
+CVantrelDlg theDlg;
 const char* AppDataDir = "";
 CVersion* AppVersion = nullptr;
 CRegistryKey* SettingsKey = nullptr;
