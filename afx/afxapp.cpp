@@ -28,10 +28,20 @@ CWnd* AfxGetMainWnd()
     return theOneApp ? theOneApp->m_pMainWnd : nullptr;
 }
 
+BOOL CWinApp::OnIdle(LONG)
+{
+    return FALSE;
+}
+
 int CWinApp::Run()
 {
     MSG msg;
-    while (::GetMessageA(&msg, nullptr, 0, 0) > 0) {
+    for (;;) {
+        for (LONG count = 0; !::PeekMessageA(&msg, nullptr, 0, 0, PM_NOREMOVE);)
+            if (!OnIdle(count++))
+                break;
+        if (::GetMessageA(&msg, nullptr, 0, 0) <= 0)
+            break;
         // Keyboard navigation of the modeless main dialog (Tab, Enter, Esc).
         HWND main = m_pMainWnd ? m_pMainWnd->m_hWnd : nullptr;
         if (main != nullptr && ::IsDialogMessageA(main, &msg))

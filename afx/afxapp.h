@@ -13,6 +13,11 @@ public:
     virtual BOOL InitInstance() { return TRUE; }
     // Runs the message loop of the UI thread until a quit message arrives.
     virtual int Run();
+    // Run calls this whenever the queue is empty, with a count that starts at
+    // 0 and rises while the answer is TRUE (more idle work wanted). Only this
+    // loop calls it, never the modal loops of boxes and dialogs: no handler
+    // of the thread is running then.
+    virtual BOOL OnIdle(LONG count);
 
     LPCSTR m_pszAppName;
     HINSTANCE m_hInstance = nullptr;

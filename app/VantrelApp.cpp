@@ -121,3 +121,9 @@ BOOL CVantrelApp::InitInstance()
     StartCommandLineThread();
     return TRUE;
 }
+
+BOOL CVantrelApp::OnIdle(LONG)
+{
+    EndProgramIfAsked();
+    return FALSE;
+}

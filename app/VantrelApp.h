@@ -10,6 +10,8 @@ public:
     CVantrelApp();
     // The whole start-up, on the UI thread, before the message loop runs.
     BOOL InitInstance() override;
+    // Ends the program here when another thread has asked for it.
+    BOOL OnIdle(LONG count) override;
 
     DECLARE_MESSAGE_MAP()
 };

@@ -147,14 +147,29 @@ int EvtLogOpen()
     return 1;
 }
 
-void ExitProgram(int status)
+namespace {
+
+// 1 while the first caller of ExitProgram sets ExitStatus, 2 once it is set.
+LONG ExitAsked = 0;
+int ExitStatus = 0;
+
+// The thread of the main dialog's window, where the exit is carried out; with
+// no window yet, the thread that asks.
+bool OnUiThread()
+{
+    HWND dialog = theDlg.m_hWnd;
+    return dialog == nullptr || ::GetWindowThreadProcessId(dialog, nullptr) == ::GetCurrentThreadId();
+}
+
+[[noreturn]] void EndProgram()
 {
     // The program ends once: a second caller waits for the first to end it.
     if (::InterlockedExchange(&ExitStarted, 1) != 0)
         ::Sleep(INFINITE);
-    // Other threads leave the dialog alone from here on: its members go with
-    // the exit-time destructors.
-    BeginDialogExit();
+    // The first caller of ExitProgram may still be setting the status.
+    while (::InterlockedCompareExchange(&ExitAsked, 0, 0) != 2)
+        ::Sleep(0);
+    int status = ExitStatus;
     {
         CSingleLock hold(EvtLogLock());
         EvtPrint("exit program: status = %d", status);
@@ -170,6 +185,33 @@ void ExitProgram(int status)
     delete SettingsKey;
     SettingsKey = nullptr;
     exit(status);
+}
+
+}  // namespace
+
+void ExitProgram(int status)
+{
+    if (::InterlockedCompareExchange(&ExitAsked, 1, 0) == 0) {
+        ExitStatus = status;
+        ::InterlockedExchange(&ExitAsked, 2);
+    }
+    // Other threads leave the dialog alone from here on: its members go with
+    // the exit-time destructors.
+    BeginDialogExit();
+    if (OnUiThread())
+        EndProgram();
+    // The UI thread may be inside a handler that uses what the exit frees: it
+    // ends the program once it is back in its message loop, and this thread
+    // does nothing more meanwhile.
+    ::PostMessageA(theDlg.m_hWnd, WM_NULL, 0, 0);
+    for (;;)
+        ::Sleep(INFINITE);
+}
+
+void EndProgramIfAsked()
+{
+    if (::InterlockedCompareExchange(&ExitAsked, 0, 0) != 0 && OnUiThread())
+        EndProgram();
 }
 
 void ShowDiskInaccessible(const char* path, const CFileException* e)

@@ -22,7 +22,14 @@ void MsgBoxPrint(const char* format, ...) __attribute__((format(gnu_printf, 1, 2
 // The box first, then the event-log line; the result is the line's.
 int ReportError(const char* format, ...) __attribute__((format(gnu_printf, 1, 2)));
 int EvtLogOpen();
+// Ends the program with status (the first status asked for, when several
+// threads ask). The exit-time teardown runs on the main dialog's thread, back
+// in its message loop (EndProgramIfAsked): a caller on any other thread waits
+// there for ever.
 [[noreturn]] void ExitProgram(int status);
+// Called by the main dialog's thread from its message loop, outside every
+// handler: ends the program when a thread has asked for it.
+void EndProgramIfAsked();
 
 // Shown whatever the switches say.
 void ShowDiskInaccessible(const char* path, const CFileException* e);

@@ -220,4 +220,53 @@ TEST_F(ExitProgramDeathTest, WithoutEventLogNothingIsWritten)
     EXPECT_FALSE(Exists(LogPath()));
 }
 
+// A setting written by a handler of the dialog: inside the write, the job
+// thread is let ask for the exit, and the handler watches the settings key for
+// a while, as a handler that went on using it would.
+HANDLE InsideTheHandler = nullptr;
+void* RealRegSetValueEx = nullptr;
+LONG WINAPI WatchedRegSetValueEx(HKEY key, LPCSTR name, DWORD reserved, DWORD type, const BYTE* data, DWORD size)
+{
+    void* mine = SettingsKey;
+    static bool watched = false;
+    ::SetEvent(InsideTheHandler);
+    DWORD start = ::GetTickCount();
+    while (!watched && ::GetTickCount() - start < 300) {
+        if (::InterlockedCompareExchangePointer(reinterpret_cast<void* volatile*>(&SettingsKey), nullptr, nullptr) !=
+            mine) {
+            fprintf(stderr, "the settings key was freed inside a handler\n");
+            _exit(3);
+        }
+    }
+    watched = true;
+    return reinterpret_cast<decltype(&::RegSetValueExA)>(RealRegSetValueEx)(key, name, reserved, type, data, size);
+}
+
+// A fatal report on a job thread while the dialog's thread is inside a handler
+// that writes a setting: the handler finishes with everything it uses still
+// there, and the program ends from the message loop with the status asked
+// for. Over and over, since the fault is a race.
+TEST_F(ExitProgramDeathTest, AnExitAskedByAJobThreadWaitsForTheHandlerToReturn)
+{
+    for (int run = 0; run < 12; ++run) {
+        SCOPED_TRACE(run);
+        EXPECT_EXIT({
+            InsideTheHandler = ::CreateEventA(nullptr, TRUE, FALSE, nullptr);
+            RealRegSetValueEx = HookImport("RegSetValueExA", reinterpret_cast<void*>(&WatchedRegSetValueEx));
+            if (RealRegSetValueEx == nullptr)
+                _exit(4);
+            std::thread job([] {
+                ::WaitForSingleObject(InsideTheHandler, INFINITE);
+                ExitProgram(-1);
+            });
+            job.detach();
+            theDlg.SendMessage(WM_COMMAND, MAKEWPARAM(IDC_CHECK_FILES, BN_CLICKED),
+                               reinterpret_cast<LPARAM>(theDlg.GetDlgItem(IDC_CHECK_FILES)));
+            fprintf(stderr, "the handler returned\n");
+            theApp.Run();
+            fprintf(stderr, "the message loop ended\n");
+        }, testing::ExitedWithCode(-1), testing::HasSubstr("the handler returned"));
+    }
+}
+
 }  // namespace

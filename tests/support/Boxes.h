@@ -7,6 +7,7 @@
 #include <string>
 #include <thread>
 #include <vector>
+#include "EventLog.h"
 
 struct SeenBox {
     std::string title;
@@ -49,6 +50,8 @@ private:
 };
 
 // Keeps handling this thread's messages until done() is true; false on timeout.
+// It stands for the program's message loop: an exit that another thread asked
+// for is carried out here.
 template <typename Done>
 bool PumpUntil(Done done, DWORD timeoutMs = 20000)
 {
@@ -61,6 +64,7 @@ bool PumpUntil(Done done, DWORD timeoutMs = 20000)
             ::TranslateMessage(&msg);
             ::DispatchMessageA(&msg);
         }
+        EndProgramIfAsked();
         ::MsgWaitForMultipleObjects(0, nullptr, FALSE, 10, QS_ALLINPUT);
     }
     return true;
