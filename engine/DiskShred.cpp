@@ -36,11 +36,48 @@ int64_t FreeBytes(const char* root)
     return static_cast<int64_t>(freeClusters) * (static_cast<int64_t>(sectorsPerCluster) * bytesPerSector);
 }
 
+// What ended a fill that did not end on a full drive: which filler file, at
+// which step, and the failure itself.
+struct FillFailure {
+    enum Step { kCreate, kWrite, kOther };
+    Step step;
+    char path[MAX_PATH];
+    CFileException error;
+};
+
+// The one way a fill ends done: the drive takes no more. A write can fail on
+// a drive with room left (a device error, a drive that went away), and then
+// the free space was not overwritten.
+bool IsDriveFull(const CFileException& e)
+{
+    return e.m_cause == CFileException::diskFull;
+}
+
+[[noreturn]] void ThrowFillFailure(FillFailure::Step step, const char* path, const CFileException& error)
+{
+    FillFailure failure{step, {}, error};
+    snprintf(failure.path, sizeof failure.path, "%s", path);
+    throw failure;
+}
+
+// A filler file that could not be created ends the fill: done when the drive
+// is full by then, failed for any other cause.
+void FillerNotCreated(const char* path, int number, const CFileException& error)
+{
+    // A drive filled to the last byte may have no room for one more file.
+    if (number > 1 && IsDriveFull(error)) {
+        EvtPrint("ShredDisk: %s not created - the drive is full", path);
+        return;
+    }
+    ThrowFillFailure(FillFailure::kCreate, path, error);
+}
+
 // Writes numbered filler files of 2000 blocks each into folder until a write
-// of a single byte fails. A failed seek, write or flush of a pass means the
-// drive is full: the block size shrinks tenfold and the pass is written again.
-// Throws CFileException when reading a block's start or closing a file
-// fails, with the current file still open.
+// of a single byte fails because the drive is full. A seek, write or flush of
+// a pass that fails on a full drive shrinks the block size tenfold and the
+// pass is written again. Throws FillFailure when a filler file cannot be
+// created or a pass fails for another cause, and CFileException when reading
+// a block's start or closing a file fails, with the current file still open.
 void Fill(CFile& file, const char* folder, const char* root, int32_t blockSize)
 {
     for (int number = 1;; ++number) {
@@ -48,14 +85,8 @@ void Fill(CFile& file, const char* folder, const char* root, int32_t blockSize)
         snprintf(path, sizeof path, "%sVantrelXFreespace%04d", folder, number);
         CFileException error;
         if (!file.Open(path, CFile::modeCreate | CFile::modeNoTruncate | CFile::modeWrite, &error)) {
-            // A drive filled to the last byte may have no room for one more
-            // file: that ends the fill, it is not an inaccessible drive.
-            if (number > 1 && error.m_cause == CFileException::diskFull) {
-                EvtPrint("ShredDisk: %s not created - the drive is full", path);
-                return;
-            }
-            ShowDiskInaccessible(path, &error);
-            ExitProgram(-1);
+            FillerNotCreated(path, number, error);
+            return;
         }
         theDlg.SetDlgItemText(IDC_CURRENT_FILE, root);
         for (int block = 0; block < kBlocksPerFile; ++block) {
@@ -69,7 +100,7 @@ void Fill(CFile& file, const char* folder, const char* root, int32_t blockSize)
                     if (p == 1)
                         ProgressAdd(count);
                     --p;
-                } catch (const CFileException&) {
+                } catch (const CFileException& e) {
                     // What the failed write left in the system's buffers
                     // may not fit the drive either; the pass is written
                     // again over it.
@@ -77,6 +108,8 @@ void Fill(CFile& file, const char* folder, const char* root, int32_t blockSize)
                         file.Flush();
                     } catch (const CFileException&) {
                     }
+                    if (!IsDriveFull(e))
+                        ThrowFillFailure(FillFailure::kWrite, path, e);
                     if (blockSize < 2)
                         return;
                     blockSize /= 10;
@@ -85,6 +118,45 @@ void Fill(CFile& file, const char* folder, const char* root, int32_t blockSize)
         }
         file.Close();
     }
+}
+
+// The fill and the close of its last filler file: true when the fill ended
+// on a full drive, else false with what ended it in failure. The filler
+// files are the caller's to delete whatever the answer: a drive left full
+// would fail every program that writes to it.
+bool RunFill(CFile& file, const char* folder, const char* root, int32_t blockSize, FillFailure& failure)
+{
+    bool filled = true;
+    try {
+        Fill(file, folder, root, blockSize);
+    } catch (const FillFailure& e) {
+        filled = false;
+        failure = e;
+    } catch (const CFileException& e) {
+        filled = false;
+        failure.step = FillFailure::kOther;
+        failure.error = e;
+    }
+    try {
+        file.Close();
+    } catch (const CFileException& e) {
+        ReportError("Error: ShredDisk: the last filler file of %s failed to close (cfe=%d)", root, e.m_cause);
+    }
+    return filled;
+}
+
+// Told once the filler files are gone, so that the drive is not left full
+// while the box waits for the user.
+void ReportFillFailure(const char* root, const FillFailure& failure)
+{
+    if (failure.step == FillFailure::kCreate) {
+        ShowDiskInaccessible(failure.path, &failure.error);
+    } else if (failure.step == FillFailure::kWrite) {
+        // The box names the system's error, which the deleting has replaced.
+        ::SetLastError(static_cast<DWORD>(failure.error.m_lOsError));
+        ShowDiskWriteFailed(failure.path);
+    }
+    ReportError("Error: ShredDisk: the fill of %s stopped (cfe=%d)", root, failure.error.m_cause);
 }
 
 }  // namespace
@@ -141,23 +213,13 @@ void ShredDisk(char letter)
         LogClose();
 
     CFile file;
-    bool filled = true;
-    // Whatever stops the fill, the filler files are deleted: a drive left
-    // full would fail every program that writes to it.
-    try {
-        Fill(file, folder, root, blockSize);
-    } catch (const CFileException& e) {
-        filled = false;
-        ReportError("Error: ShredDisk: the fill of %s stopped (cfe=%d)", root, e.m_cause);
-    }
-    try {
-        file.Close();
-    } catch (const CFileException& e) {
-        ReportError("Error: ShredDisk: the last filler file of %s failed to close (cfe=%d)", root, e.m_cause);
-    }
+    FillFailure failure{FillFailure::kOther, {}, CFileException()};
+    bool filled = RunFill(file, folder, root, blockSize, failure);
     DelDir(folder);
     theDlg.SetDlgItemText(IDC_CURRENT_FILE, "");
     ProgressShow(BytesTotal);
+    if (!filled)
+        ReportFillFailure(root, failure);
     if (theDlg.check_log != 0) {
         LogOpen();
         if (filled)

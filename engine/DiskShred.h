@@ -7,8 +7,10 @@
 // The job for the free space of one drive (0 stands for C:), holding the job
 // lock throughout (it waits for a running job). Clears a free-space folder
 // that an earlier job left, makes it afresh, asks for confirmation, fills the
-// drive and deletes what it wrote. A filler file that cannot be opened ends
-// the program, unless the drive is full by then.
+// drive and deletes what it wrote. Only a fill that ends on a full drive is
+// logged as done; a filler file that cannot be created, or a write that fails
+// for any other cause, ends the fill, and the job reports it and logs it as
+// failed after deleting the filler files.
 void ShredDisk(char letter);
 
 // Thread entry for the dialog's free-space request: param points to the drive

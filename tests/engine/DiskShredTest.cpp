@@ -298,31 +298,74 @@ TEST_F(DiskShredTest, AFullDriveWithoutRoomForAnotherFileEndsTheFill)
     EXPECT_EQ(LogTexts(logPath).end()[-2], "Successfully shredded Free Space on Disk: D");
 }
 
-TEST_F(DiskShredTest, ATransientFailureShrinksTheBlocksForTheRestOfTheJob)
+// A write that fails: only a full drive (either of the system's two codes
+// for it, or a short write) shrinks the block; any other failure ends the
+// fill at once as failed, the filler files deleted before the box asks for
+// the user.
+struct WriteFailureCase {
+    const char* name;
+    int failOnce;           // this write fails with onceError (0: none)
+    DWORD onceError;
+    int failFrom;           // every write from here fails with fromError
+    DWORD fromError;
+    std::vector<int64_t> counts;
+    int cause;              // the failure's cause when the fill fails, else -1
+};
+
+void PrintTo(const WriteFailureCase& c, std::ostream* os)
 {
+    *os << c.name;
+}
+
+class DiskShredWriteFailureTest : public DiskShredTest, public testing::WithParamInterface<WriteFailureCase> {};
+
+TEST_P(DiskShredWriteFailureTest, OnlyAFullDriveEndsTheFillAsDone)
+{
+    const WriteFailureCase& c = GetParam();
+    theDlg.check_log = 1;
     boxes.Answer("Confirm Disk Shred", IDOK);
+    bool folderAtBox = true;
+    boxes.Answer("FYI", IDOK, [&] { folderAtBox = Exists(kFolder); });
     std::unique_ptr<PassRecorder> writes = WritesOffTheDisk();
     ASSERT_NE(writes, nullptr);
     PassRecorder& recorder = *writes;
-    // The third write fails, and so does the flush made after it: the pass is
-    // written again with a tenth of the block, and so is every later one.
-    recorder.FailWrite(3, ERROR_IO_DEVICE);
-    recorder.FailFlush(3, ERROR_IO_DEVICE);
-    recorder.FailWritesFrom(6, ERROR_DISK_FULL);
+    if (c.failOnce != 0)
+        recorder.FailWrite(c.failOnce, c.onceError);
+    recorder.FailWritesFrom(c.failFrom, c.fromError);
     Job('D');
-    std::vector<FilePass> passes = recorder.Passes();
-    std::vector<int64_t> counts, positions;
-    for (const FilePass& pass : passes) {
+
+    std::vector<int64_t> counts;
+    for (const FilePass& pass : recorder.Passes())
         counts.push_back(pass.count);
-        positions.push_back(pass.position);
-    }
-    EXPECT_THAT(counts, ElementsAre(K, K, 102400, 102400, 102400, 10240, 1024, 102, 10, 1));
-    EXPECT_THAT(positions, ElementsAre(0, K, 2 * K, 2 * K + 102400, 2 * K + 204800, 2 * K + 204800,
-                                       2 * K + 204800, 2 * K + 204800, 2 * K + 204800, 2 * K + 204800));
-    EXPECT_EQ(BytesDone.load(), 2 * K + 2 * 102400);
+    EXPECT_THAT(counts, ElementsAreArray(c.counts));
     EXPECT_FALSE(Exists(kFolder));
-    EXPECT_THAT(Reports(), IsEmpty());
+    std::vector<std::string> texts = LogTexts(logPath);
+    ASSERT_GE(texts.size(), 2u);
+    if (c.cause < 0) {
+        EXPECT_THAT(Reports(), IsEmpty());
+        EXPECT_EQ(boxes.Seen().size(), 1u);
+        EXPECT_EQ(texts.end()[-2], "Successfully shredded Free Space on Disk: D");
+        return;
+    }
+    EXPECT_THAT(Reports(), ElementsAre("Error: ShredDisk: the fill of D:\\ stopped (cfe=" + std::to_string(c.cause) +
+                                       ")"));
+    ASSERT_EQ(boxes.Seen().size(), 2u);
+    EXPECT_THAT(boxes.Seen()[1].text, testing::StartsWith("Disk write failed. "));
+    EXPECT_THAT(boxes.Seen()[1].text, testing::EndsWith(" (D:\\Vantrel X Freespace\\VantrelXFreespace0001)"));
+    EXPECT_FALSE(folderAtBox) << "the drive was left full while the box was up";
+    EXPECT_EQ(texts.end()[-2], "Failed to Shred disk: D");
 }
+
+INSTANTIATE_TEST_SUITE_P(Causes, DiskShredWriteFailureTest, testing::Values(
+    WriteFailureCase{"DeviceError", 3, ERROR_IO_DEVICE, 100, ERROR_DISK_FULL, {K, K, K}, CFileException::hardIO},
+    WriteFailureCase{"WriteProtected", 0, 0, 2, ERROR_WRITE_PROTECT, {K, K}, CFileException::accessDenied},
+    // Full at the third block; the next block, a tenth of the size, meets
+    // a device error.
+    WriteFailureCase{"FullThenDeviceError", 3, ERROR_DISK_FULL, 5, ERROR_IO_DEVICE, {K, K, K, 102400, 102400},
+                     CFileException::hardIO},
+    WriteFailureCase{"HandleDiskFull", 0, 0, 3, ERROR_HANDLE_DISK_FULL,
+                     {K, K, 1024000, 102400, 10240, 1024, 102, 10, 1}, -1}),
+    [](const testing::TestParamInfo<WriteFailureCase>& info) { return std::string(info.param.name); });
 
 // Fails the job's reading of the file position at the start of the third
 // block. Every FILE_CURRENT move goes through here, the recorder's too: per
@@ -405,21 +448,48 @@ TEST_F(DiskShredTest, WithoutTheNewerQueryTheFreeClustersCountAndAFailedQueryCou
     EXPECT_EQ(boxes.Seen().size(), 2u);
 }
 
-using DiskShredDeathTest = DiskShredTest;
-
-TEST_F(DiskShredDeathTest, AFillerFileThatCannotBeOpenedEndsTheProgram)
+// A filler file that cannot be created for any cause but a full drive ends
+// the fill as failed: the program goes on, and the filler files already
+// written are deleted before the box asks for the user.
+TEST_F(DiskShredTest, AFillerFileThatCannotBeCreatedEndsTheFillAsFailed)
 {
-    EXPECT_EXIT({
-        BoxAnswerer answerer;
-        answerer.Answer("Confirm Disk Shred", IDOK);
-        answerer.Answer("FYI", IDOK, [] { fprintf(stderr, "box: %s\n", MsgText); });
+    struct Case {
+        const char* fails;
+        DWORD error;
+        size_t passes;
+        const char* text;
+    } cases[] = {
+        {"VantrelXFreespace0001", ERROR_ACCESS_DENIED, 0, "Disk is inaccessible. The file could not be accessed."},
+        {"VantrelXFreespace0002", ERROR_PATH_NOT_FOUND, 2000, "Disk is inaccessible. All or part of the path is invalid."},
+        // Full before the first filler file: nothing of the free space was written.
+        {"VantrelXFreespace0001", ERROR_DISK_FULL, 0, "Disk is inaccessible. The disk is full."},
+    };
+    theDlg.check_log = 1;
+    boxes.Answer("Confirm Disk Shred", IDOK);
+    bool folderAtBox = true;
+    boxes.Answer("FYI", IDOK, [&] { folderAtBox = Exists(kFolder); });
+    size_t seen = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.fails) + " " + std::to_string(c.error));
+        std::unique_ptr<PassRecorder> writes = WritesOffTheDisk();
+        ASSERT_NE(writes, nullptr);
+        writes->FailWritesFrom(2100, ERROR_DISK_FULL);
         OpenRecorder opens;
-        opens.Fail("VantrelXFreespace0001", ERROR_ACCESS_DENIED);
-        ShredDisk('D');
-        fprintf(stderr, "returned\n");
-    }, testing::ExitedWithCode(-1), "box: Disk is inaccessible\\.");
-    EXPECT_THAT(FilesIn(kFolder), IsEmpty());
-    ::RemoveDirectoryA(kFolder);
+        ASSERT_TRUE(opens.Installed());
+        opens.Fail(c.fails, c.error);
+        log.reset();  // the new capture opens the log that the old one's end would close
+        log.reset(new EventLogCapture(TestFolder("diskshred-log")));
+        Job('D');
+
+        EXPECT_EQ(writes->Passes().size(), c.passes);
+        EXPECT_FALSE(Exists(kFolder));
+        ASSERT_EQ(boxes.Seen().size(), seen + 2);
+        EXPECT_EQ(boxes.Seen()[seen + 1].text, c.text);
+        seen = boxes.Seen().size();
+        EXPECT_FALSE(folderAtBox) << "the drive was left full while the box was up";
+        EXPECT_THAT(Reports(), ElementsAre(testing::StartsWith("Error: ShredDisk: the fill of D:\\ stopped (cfe=")));
+        EXPECT_EQ(LogTexts(logPath).end()[-2], "Failed to Shred disk: D");
+    }
 }
 
 // Fills the drive that the disk test script mounted, with two passes of Zeros
