@@ -85,6 +85,23 @@ TEST_F(JobsTest, APathNotFoundStopsTheRunAndTheProgramStaysOpen)
     EXPECT_EQ(program.WaitForExit(), 0u);
 }
 
+// A fatal report on the command line's thread: the program ends with the
+// status -1 from its message loop, and nothing of the file job goes on.
+TEST_F(JobsTest, AFileThatCannotBeOpenedEndsTheProgramWithStatusMinusOne)
+{
+    std::string held = Item("held.txt");
+    // Open without delete sharing: the job cannot move it away to shred it.
+    HANDLE file = ::CreateFileA(held.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
+                                FILE_ATTRIBUTE_NORMAL, nullptr);
+    ASSERT_NE(file, INVALID_HANDLE_VALUE);
+    Vantrel program(held);
+    ASSERT_NE(program.MainWindow(), nullptr);
+    EXPECT_THAT(program.AnswerBox("FYI", IDOK), testing::StartsWith("Disk is inaccessible."));
+    EXPECT_EQ(program.WaitForExit(), static_cast<DWORD>(-1));
+    ::CloseHandle(file);
+    EXPECT_EQ(ReadWholeFile(held), std::string(3000, 'x'));
+}
+
 TEST_F(JobsTest, AClickDuringTheCountdownKeepsTheProgramOpen)
 {
     std::string file = Item("file.txt");
