@@ -123,4 +123,24 @@ TEST(VantrelAppDeathTest, WithoutItsWindowTheProgramSaysSoAndEnds)
     }, testing::ExitedWithCode(-1), "box \"Vantrel\": The main window cannot be created.");
 }
 
+WNDPROC DialogProc = nullptr;
+LRESULT CALLBACK WatchTheDialogsEnd(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (message == WM_DESTROY)
+        fprintf(stderr, "the application object at the dialog's end: %s\n", AfxGetApp() == &theApp ? "there" : "gone");
+    return ::CallWindowProcA(DialogProc, window, message, wParam, lParam);
+}
+
+// The dialog's object takes its window with it at the exit; the application
+// object, made before it, is still there then.
+TEST(VantrelAppDeathTest, TheDialogGoesBeforeTheApplicationObject)
+{
+    EXPECT_EXIT({
+        EnsureMainDialog();
+        DialogProc = reinterpret_cast<WNDPROC>(::SetWindowLongPtrA(
+            theDlg.m_hWnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&WatchTheDialogsEnd)));
+        ExitProgram(0);
+    }, testing::ExitedWithCode(0), "the application object at the dialog's end: there");
+}
+
 }  // namespace
