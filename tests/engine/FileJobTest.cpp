@@ -240,6 +240,35 @@ TEST_F(FileJobTest, TwoJobsAskedAtOnceRunOneAfterTheOther)
     EXPECT_THAT(log->LinesStartingWith("Event"), IsEmpty());
 }
 
+// A stopped job leaves the user's files under temporary names in the working
+// folder, not yet overwritten: the next job on the drive shreds and logs them.
+TEST_F(FileJobTest, WhatAStoppedJobLeftIsShreddedAndLoggedByTheNextJob)
+{
+    theDlg.check_log = 1;
+    ::CreateDirectoryA("D:\\Shredder", nullptr);
+    ::CreateDirectoryA("D:\\Shredder\\s9.1", nullptr);
+    WriteWholeFile("D:\\Shredder\\s9.2", std::string(3000, 'l'));
+    WriteWholeFile("D:\\Shredder\\s9.1\\s9.3", std::string(500, 'l'));
+    WriteWholeFile("D:\\docs\\a.txt", std::string(3000, 'a'));
+    PassRecorder recorder;
+    Job("D:\\docs\\a.txt");
+    EXPECT_FALSE(Exists("D:\\docs\\a.txt"));
+    EXPECT_FALSE(Exists("D:\\Shredder"));
+    std::vector<FilePass> passes = BlockPasses(recorder.Passes());
+    ASSERT_EQ(passes.size(), 3u);
+    for (const FilePass& pass : passes)
+        EXPECT_EQ(pass.kind, "00");
+    ASSERT_EQ(recorder.Deleted().size(), 3u);
+    for (const DeletedFile& file : recorder.Deleted())
+        EXPECT_EQ(file.size, K) << file.path;
+    std::vector<std::string> texts = LogTexts(logPath);
+    EXPECT_THAT(texts, Contains("Shredded file  : D:\\Shredder\\s9.2"));
+    EXPECT_THAT(texts, Contains("Shredded file  : D:\\Shredder\\s9.1\\s9.3"));
+    EXPECT_EQ(texts[texts.size() - 2], "Shredded file  : D:\\docs\\a.txt");
+    EXPECT_THAT(log->LinesStartingWith("Event"), IsEmpty());
+    EXPECT_THAT(log->LinesStartingWith("Error"), IsEmpty());
+}
+
 // The current folder is on C:, where a path without a drive letter would lead
 // the working folder; the move there would copy the file and leave the
 // original's sectors as they were.
