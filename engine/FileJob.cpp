@@ -17,7 +17,7 @@ void ShredOldLog(const char* logName)
     if (logName == nullptr || logName[0] == '\0' || !PathFound(logName))
         return;
     TargPathCreate(logName);
-    ProcessFile(logName, 0, 1);
+    ProcessFile(logName, 0, CallerOldLog);
     if (TargPath[0] != '\0')
         DirectoryRemove(TargPath);
     TargPath[0] = '\0';

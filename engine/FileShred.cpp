@@ -25,10 +25,96 @@ bool JoinName(char* out, const char* a, const char* b, const char* c = "")
     return true;
 }
 
-// The block loop: every pass of a block, each from the block's start, before
-// the next block. Throws CFileException only for a failed seek.
-void OverwriteBlocks(CFile& file, int64_t size, int internal)
+// Below this length NTFS keeps a file's content inside the file's record of
+// the master file table, and every rename rewrites that record, leaving a copy
+// of the content in its unused tail where no later write to the file reaches.
+const int64_t kRecordResident = 1024;
+
+// A move that stays on one volume: never a copy (a move across volumes copies
+// and leaves the original's sectors as they were) and never over a name that
+// exists.
+bool MoveOnVolume(const char* from, const char* to)
 {
+    return ::MoveFileExA(from, to, 0) != FALSE;
+}
+
+enum TempNames { NamesFree, NamesTooLong, NamesTaken };
+
+// A temporary name that names nothing yet, in the file's folder nor in the
+// working folder: a stopped job leaves such names behind, and they are some
+// other file's.
+TempNames PickTempNames(const char* drive, const char* dir, char* tempName, char* interimName, char* targetName)
+{
+    for (int tries = 0; tries < 100; ++tries) {
+        MakeTempName(tempName);
+        if (!JoinName(interimName, drive, dir, tempName) || !JoinName(targetName, TargPath, tempName))
+            return NamesTooLong;
+        if (!PathFound(interimName) && !PathFound(targetName))
+            return NamesFree;
+    }
+    return NamesTaken;
+}
+
+// Puts a file that was not shredded back under the name it was asked for by,
+// so that it can be tried again.
+void GiveNameBack(const char* from, const char* path)
+{
+    if (MoveOnVolume(from, path))
+        EvtPrint("[5.5] %s has its own name %s again", from, path);
+    else
+        ReportError("Error: ProcessFile: %s could not get its own name %s back (errcode=%d)", from, path,
+                    static_cast<int>(::GetLastError()));
+}
+
+// Overwrites a small file's bytes where they lie, at its own length, before
+// the renames copy them: what the renames copy is then no longer the content.
+bool OverwriteInPlace(const char* path, int64_t length)
+{
+    static const char zeros[kRecordResident] = {};
+    CFile file;
+    CFileException error;
+    if (!file.Open(path, CFile::modeReadWrite, &error)) {
+        ReportError("Error: ProcessFile: \"%s\" not shredded - it cannot be opened (cfe=%d)", path, error.m_cause);
+        return false;
+    }
+    try {
+        file.Write(zeros, static_cast<UINT>(length));
+        file.Flush();
+        file.Close();
+    } catch (const CFileException& e) {
+        ReportError("Error: ProcessFile: \"%s\" not shredded - it cannot be overwritten where it lies (cfe=%d)", path,
+                    e.m_cause);
+        return false;
+    }
+    EvtPrint("[5.1] %s overwritten where it lies (%d bytes)", path, static_cast<int>(length));
+    return true;
+}
+
+// A write that failed because the drive is full, in a block that reaches past
+// the file's old end: what counts is the file's own bytes, written here alone.
+bool WriteOwnBytes(CFile& file, int64_t blockStart, int64_t oldEnd, int32_t k)
+{
+    int64_t own = oldEnd - blockStart;
+    if (own >= k)
+        return false;
+    if (own <= 0)
+        return true;
+    try {
+        SetFilePos(file.m_hFile, blockStart, FILE_BEGIN);
+        file.Write(WriteBuf, static_cast<UINT>(own));
+    } catch (const CFileException&) {
+        return false;
+    }
+    return true;
+}
+
+// The block loop: every pass of a block, each from the block's start, before
+// the next block. Throws CFileException only for a failed seek. Answers the
+// cause of the last failed write or flush of a block's last pass, or
+// CFileException::none when every block's last pass reached the disk.
+int OverwriteBlocks(CFile& file, int64_t size, int internal, int64_t oldEnd)
+{
+    int lastPassFailure = CFileException::none;
     int32_t k = FillPattern(theDlg.write_pattern, WriteBufSize, WriteBuf, WriteBufSize);
     int64_t remaining = size;
     do {
@@ -37,23 +123,30 @@ void OverwriteBlocks(CFile& file, int64_t size, int internal)
         for (int32_t p = passes; p >= 1; --p) {
             k = FillForPass(p, k);
             SetFilePos(file.m_hFile, blockStart, FILE_BEGIN);
+            int failure = CFileException::none;
             try {
                 file.Write(WriteBuf, static_cast<UINT>(k));
             } catch (const CFileException& e) {
                 ReportError("Event [13]: file write failed (rsize=%d, times=%d, cfe=%d)", k, p, e.m_cause);
+                if (e.m_cause != CFileException::diskFull || !WriteOwnBytes(file, blockStart, oldEnd, k))
+                    failure = e.m_cause;
             }
             try {
                 file.Flush();
             } catch (const CFileException& e) {
                 ReportError("Event [14]: file flush failed (rsize=%d, times=%d, cfe=%d)", k, p, e.m_cause);
+                failure = e.m_cause;
             }
+            if (p == 1 && failure != CFileException::none)
+                lastPassFailure = failure;
         }
         remaining -= k;
-        if (internal == 0) {
+        if (internal == CallerUser) {
             int64_t covered = remaining > 0 ? k : k + remaining;
             ProgressAdd(covered > 0 ? covered : 0);
         }
     } while (remaining > 0);
+    return lastPassFailure;
 }
 
 }  // namespace
@@ -99,13 +192,16 @@ int ProcessFile(const char* path, int64_t size, int internal)
     WIN32_FIND_DATAA found;
     HANDLE find = ::FindFirstFileA(path, &found);
     const char* shown = find != INVALID_HANDLE_VALUE ? found.cFileName : path;
+    int64_t length = find != INVALID_HANDLE_VALUE
+                         ? static_cast<int64_t>((static_cast<uint64_t>(found.nFileSizeHigh) << 32) | found.nFileSizeLow)
+                         : -1;
     auto closeLookup = [&find] {
         if (find != INVALID_HANDLE_VALUE)
             FindCloseChecked(find);
         find = INVALID_HANDLE_VALUE;
     };
 
-    if (internal == 0) {
+    if (internal == CallerUser) {
         if (theDlg.check_log != 0 && strcmp(path, theDlg.LogFilename()) == 0) {
             ShowMessage("Activity Log", MB_OK | MB_ICONWARNING,
                         "Cannot shred Activity Log file while logging is enabled. "
@@ -125,10 +221,15 @@ int ProcessFile(const char* path, int64_t size, int internal)
     // would not fit a path stays exactly as it was.
     char drive[256], dir[256], fname[256], ext[256], tempName[MAX_PATH];
     char interimName[MAX_PATH], targetName[MAX_PATH];
-    BOOL split = SplitPathUNC(path, drive, dir, fname, ext);
-    MakeTempName(tempName);
-    if (!split || !JoinName(interimName, drive, dir, tempName) || !JoinName(targetName, TargPath, tempName)) {
+    TempNames names = SplitPathUNC(path, drive, dir, fname, ext)
+                          ? PickTempNames(drive, dir, tempName, interimName, targetName)
+                          : NamesTooLong;
+    if (names == NamesTooLong) {
         ReportError("Error: ProcessFile: \"%s\" not shredded - its temporary name would not fit a path", path);
+        return 0;
+    }
+    if (names == NamesTaken) {
+        ReportError("Error: ProcessFile: \"%s\" not shredded - every temporary name tried is taken", path);
         return 0;
     }
 
@@ -137,15 +238,34 @@ int ProcessFile(const char* path, int64_t size, int internal)
                     static_cast<int>(::GetLastError()));
         return 0;
     }
+    if (length > 0 && length < kRecordResident && !OverwriteInPlace(path, length))
+        return 0;
     if (TargPath[0] == '\0')
         ReportError("TargPath = 0");
 
-    int renamed = rename(path, interimName);
+    BOOL renamed = MoveOnVolume(path, interimName);
     EvtPrint("[5.2] rename %s to %s", path, interimName);
-    if (renamed != 0)
+    if (!renamed) {
         ReportError("Event [11]: file %s failed to be renamed %s", path, interimName);
-    if (rename(interimName, targetName) != 0)
+        return 0;
+    }
+    // A file left in the working folder by a stopped job has its interim
+    // name there already.
+    if (strcmp(interimName, targetName) != 0 && !MoveOnVolume(interimName, targetName)) {
+        DWORD code = ::GetLastError();
         ReportError("Event [12]: file %s failed to be renamed %s", interimName, targetName);
+        GiveNameBack(interimName, path);
+        if (code == ERROR_NOT_SAME_DEVICE) {
+            ReportError("Error: ProcessFile: \"%s\" not shredded - the working folder %s is on another volume, "
+                        "and the move would copy the file",
+                        path, TargPath);
+            return 0;
+        }
+        CFileException cause(CFileException::OsErrorToException(static_cast<LONG>(code)), static_cast<LONG>(code),
+                             targetName);
+        ShowDiskInaccessible(targetName, &cause);
+        ExitProgram(-1);
+    }
     char targetDisplay[MAX_PATH] = "";
     GetDisplayPath(targetDisplay, targetName);
     EvtPrint("[5.3] move %s (%s%s) to %s", interimName, fname, ext, targetDisplay);
@@ -153,13 +273,31 @@ int ProcessFile(const char* path, int64_t size, int internal)
     CFile file;
     CFileException error;
     if (!file.Open(targetName, CFile::modeReadWrite, &error)) {
+        GiveNameBack(targetName, path);
         ShowDiskInaccessible(targetName, &error);
         ExitProgram(-1);
     }
+    LARGE_INTEGER oldEnd = {};
+    ::GetFileSizeEx(file.m_hFile, &oldEnd);
+    bool overwritten = false;
     try {
-        OverwriteBlocks(file, size, internal);
+        int failure = OverwriteBlocks(file, size, internal, oldEnd.QuadPart);
+        overwritten = failure == CFileException::none;
+        if (!overwritten)
+            ReportError("Error: ProcessFile: \"%s\" not shredded - a block could not be written on its last pass "
+                        "(cfe=%d)",
+                        path, failure);
     } catch (const CFileException& e) {
         ReportError("Error: ProcessFile: seek failed in %s (cfe=%d) - file not shredded", targetDisplay, e.m_cause);
+    }
+    if (!overwritten) {
+        // Deleted now, what the passes did not reach would stay on the disk
+        // with nothing left to find it by.
+        try {
+            file.Close();
+        } catch (const CFileException&) {
+        }
+        GiveNameBack(targetName, path);
         return 0;
     }
     try {
@@ -173,7 +311,8 @@ int ProcessFile(const char* path, int64_t size, int internal)
         ReportError("Event [15]: DeleteFile failed (evt=%d)", static_cast<int>(::GetLastError()));
     EvtPrint("[5.4] %s deleted", targetDisplay);
 
-    if (theDlg.check_log != 0 && theDlg.include_org_fnames_button.GetCheck() != 0 && internal == 0)
+    bool logged = internal == CallerUser || (internal == CallerLeftover && ActivityLog != nullptr);
+    if (theDlg.check_log != 0 && theDlg.include_org_fnames_button.GetCheck() != 0 && logged)
         LogPrint("Shredded file  : %s", path);
     return 1;
 }

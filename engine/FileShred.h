@@ -5,16 +5,27 @@
 #include <windows.h>
 #include <cstdint>
 
+// Who asks for a file to be shredded: the user (a file job or a folder walk);
+// the start of logging, for the previous run's activity log; or the making of
+// a working folder, for a file that a stopped job left in it.
+enum ShredCaller { CallerUser = 0, CallerOldLog = 1, CallerLeftover = 2 };
+
 // Shreds the file at path. size is how many bytes to overwrite (its length;
-// 0 or below overwrites one block); internal is non-zero for the removal of
-// the previous run's activity log, which asks nothing, shows no progress and
-// logs no line. A file is asked about only outside a folder walk (DirDepth
-// 0). TargPath must hold the working folder of the file's drive.
-// Answers 1 when the file was overwritten and its delete attempted; 0 when it
-// was refused, declined or its attributes could not be set (the file then
-// stays as it was), and 0 when a seek or the close failed (the file then
-// stays, overwritten as far as the passes got, in the working folder). A
-// moved file that cannot be opened ends the program.
+// 0 or below overwrites one block); internal is a ShredCaller. Only a file
+// the user asked for is asked about (and only outside a folder walk, DirDepth
+// 0), shown and counted in the progress; the previous activity log logs no
+// line, a leftover logs one when the activity log is open. A file under 1 KB
+// is first overwritten where it lies, at its own length. TargPath must hold
+// the working folder of the file's volume.
+// Answers 1 when every block's last pass was written and the delete was
+// attempted. Answers 0 when the file was refused, declined, its attributes
+// could not be set, no temporary name was free or a rename failed (the file
+// then keeps its own name), when a block's last pass could not be written or
+// a seek failed (the file gets its own name back, overwritten as far as the
+// passes got), and when the close failed (the file stays, overwritten, in the
+// working folder). A move into the working folder that would copy the file
+// is refused; one that fails otherwise, or a moved file that cannot be
+// opened, ends the program once the file has its own name back.
 int ProcessFile(const char* path, int64_t size, int internal);
 
 // Asks "Are you sure that you want to shred '<name>' ?" in a Yes/No box of

@@ -223,7 +223,7 @@ void ShredFolder(const char* path)
     SplitPath(path, SplitDrive, SplitDir, SplitFname, SplitExt);
     snprintf(TargPath, sizeof TargPath, "%s\\Shredder\\", SplitDrive);
     if (strcmp(path, TargPath) == 0) {
-        DelDir(TargPath);
+        ShredLeftovers(TargPath);
         return;
     }
     // Every job empties the working folder first and the walk makes its

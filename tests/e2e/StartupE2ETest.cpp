@@ -128,7 +128,8 @@ TEST_F(StartupTest, TheLastRunsActivityLogIsShreddedBeforeTheWindowTakesInput)
     }
 }
 
-TEST_F(StartupTest, AnOldLogThatCannotBeOpenedEndsTheProgramWithMinusOne)
+// A file that cannot be renamed is left as it was, and nothing else is touched.
+TEST_F(StartupTest, AnOldLogThatCannotBeRenamedIsLeftAsItWasAndTheProgramGoesOn)
 {
     std::string folder = TestFolder("e2e-heldlog");
     std::string log = folder + "\\activity.txt";
@@ -142,11 +143,14 @@ TEST_F(StartupTest, AnOldLogThatCannotBeOpenedEndsTheProgramWithMinusOne)
     ASSERT_NE(held, INVALID_HANDLE_VALUE);
 
     Vantrel program;
-    std::string text = program.AnswerBox("FYI", IDOK);
-    EXPECT_EQ(text.rfind("Disk is inaccessible. ", 0), 0u) << text;
-    EXPECT_EQ(program.WaitForExit(), static_cast<DWORD>(-1));
-    ::CloseHandle(held);
+    ASSERT_NE(program.MainWindow(), nullptr);
+    EXPECT_TRUE(program.OtherWindows().empty());
+    EXPECT_THAT(FilesIn(folder), testing::ElementsAre("activity.txt"));
     EXPECT_EQ(ReadWholeFile(log), content);
+    EXPECT_FALSE(Exists(WorkingFolder()));
+    program.ClickAsync(IDOK);
+    EXPECT_EQ(program.WaitForExit(), 0u);
+    ::CloseHandle(held);
 }
 
 }  // namespace

@@ -97,8 +97,8 @@ TEST_F(FileJobTest, AnEmptyFileCountsAsOneByte)
     PassRecorder recorder;
     Job("D:\\docs\\empty.txt");
     EXPECT_EQ(BytesTotal.load(), 1);
-    ASSERT_EQ(recorder.Passes().size(), 1u);
-    EXPECT_EQ(recorder.Passes()[0].fileSize, K);
+    ASSERT_EQ(BlockPasses(recorder.Passes()).size(), 1u);
+    EXPECT_EQ(BlockPasses(recorder.Passes())[0].fileSize, K);
     EXPECT_EQ(PercentText(), "100.0%");
     EXPECT_FALSE(Exists("D:\\docs\\empty.txt"));
 }
@@ -164,7 +164,7 @@ TEST_F(FileJobTest, ThePreviousLogIsShreddedOnceWithOneBlockByTheFirstJobThatLog
     WriteWholeFile("D:\\docs\\b.txt", "b");
     Job("D:\\docs\\b.txt");
     EXPECT_FALSE(NewLogPending);
-    std::vector<FilePass> passes = recorder.Passes();
+    std::vector<FilePass> passes = BlockPasses(recorder.Passes());
     ASSERT_EQ(passes.size(), 3u);  // a.txt's, the old log's, b.txt's
     EXPECT_EQ(passes[1].position, 0);
     EXPECT_EQ(passes[1].count, static_cast<uint32_t>(K));
@@ -181,7 +181,7 @@ TEST_F(FileJobTest, ThePreviousLogIsShreddedOnceWithOneBlockByTheFirstJobThatLog
     // Later jobs append to it.
     WriteWholeFile("D:\\docs\\c.txt", "c");
     Job("D:\\docs\\c.txt");
-    EXPECT_EQ(recorder.Passes().size(), 4u);
+    EXPECT_EQ(BlockPasses(recorder.Passes()).size(), 4u);
     texts = LogTexts(logPath);
     EXPECT_THAT(texts, Contains("Shredded file  : D:\\docs\\b.txt"));
     EXPECT_EQ(texts[texts.size() - 2], "Shredded file  : D:\\docs\\c.txt");
@@ -238,6 +238,68 @@ TEST_F(FileJobTest, TwoJobsAskedAtOnceRunOneAfterTheOther)
     for (size_t i = 1; i < passes.size(); ++i)
         EXPECT_EQ(passes[i].file == passes[0].file, i < 6) << i;
     EXPECT_THAT(log->LinesStartingWith("Event"), IsEmpty());
+}
+
+// A stopped job leaves the user's files under temporary names in the working
+// folder, not yet overwritten: the next job on the drive shreds and logs them.
+TEST_F(FileJobTest, WhatAStoppedJobLeftIsShreddedAndLoggedByTheNextJob)
+{
+    theDlg.check_log = 1;
+    ::CreateDirectoryA("D:\\Shredder", nullptr);
+    ::CreateDirectoryA("D:\\Shredder\\s9.1", nullptr);
+    WriteWholeFile("D:\\Shredder\\s9.2", std::string(3000, 'l'));
+    WriteWholeFile("D:\\Shredder\\s9.1\\s9.3", std::string(500, 'l'));
+    WriteWholeFile("D:\\docs\\a.txt", std::string(3000, 'a'));
+    PassRecorder recorder;
+    Job("D:\\docs\\a.txt");
+    EXPECT_FALSE(Exists("D:\\docs\\a.txt"));
+    EXPECT_FALSE(Exists("D:\\Shredder"));
+    std::vector<FilePass> passes = BlockPasses(recorder.Passes());
+    ASSERT_EQ(passes.size(), 3u);
+    for (const FilePass& pass : passes)
+        EXPECT_EQ(pass.kind, "00");
+    ASSERT_EQ(recorder.Deleted().size(), 3u);
+    for (const DeletedFile& file : recorder.Deleted())
+        EXPECT_EQ(file.size, K) << file.path;
+    std::vector<std::string> texts = LogTexts(logPath);
+    EXPECT_THAT(texts, Contains("Shredded file  : D:\\Shredder\\s9.2"));
+    EXPECT_THAT(texts, Contains("Shredded file  : D:\\Shredder\\s9.1\\s9.3"));
+    EXPECT_EQ(texts[texts.size() - 2], "Shredded file  : D:\\docs\\a.txt");
+    EXPECT_THAT(log->LinesStartingWith("Event"), IsEmpty());
+    EXPECT_THAT(log->LinesStartingWith("Error"), IsEmpty());
+}
+
+// The current folder is on C:, where a path without a drive letter would lead
+// the working folder; the move there would copy the file and leave the
+// original's sectors as they were.
+TEST_F(FileJobTest, AFileIsOverwrittenOnItsOwnVolumeHoweverItsPathIsSpelt)
+{
+    ASSERT_TRUE(::SetCurrentDirectoryA("C:\\"));
+    const struct {
+        const char* item;
+        const char* file;     // the same file by a plain path
+        const char* working;  // the working folder that it is deleted from
+    } cases[] = {
+        {"\\\\?\\D:\\docs\\a.txt", "D:\\docs\\a.txt", "D:\\Shredder\\"},
+        {"D:/docs/a.txt", "D:\\docs\\a.txt", "D:\\Shredder\\"},
+        {"\\\\vantrel-server\\share\\a.txt", "\\\\vantrel-server\\share\\a.txt",
+         "\\\\vantrel-server\\share\\Shredder\\"},
+        {"//vantrel-server/share/a.txt", "\\\\vantrel-server\\share\\a.txt", "\\\\vantrel-server\\share\\Shredder\\"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.item);
+        WriteWholeFile(c.file, std::string(3000, 's'));
+        PassRecorder recorder;
+        Job(c.item);
+        EXPECT_FALSE(Exists(c.file));
+        EXPECT_EQ(BlockPasses(recorder.Passes()).size(), 1u);
+        ASSERT_EQ(recorder.Deleted().size(), 1u);
+        EXPECT_EQ(recorder.Deleted()[0].path.rfind(c.working, 0), 0u) << recorder.Deleted()[0].path;
+        EXPECT_FALSE(Exists(c.working));
+        EXPECT_FALSE(Exists("C:\\Shredder"));
+    }
+    EXPECT_THAT(log->LinesStartingWith("Event"), IsEmpty());
+    EXPECT_THAT(log->LinesStartingWith("Error"), IsEmpty());
 }
 
 // Shreds the files that the disk test script made on a file system image

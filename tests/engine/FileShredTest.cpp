@@ -12,6 +12,7 @@
 #include "ImportHook.h"
 #include "PassRecorder.h"
 #include "Progress.h"
+#include "Paths.h"
 #include "Random.h"
 #include "VantrelDlg.h"
 #include "WorkingFolder.h"
@@ -127,7 +128,19 @@ TEST_F(FileShredTest, EveryPassOfEveryBlockIsOnTheDiskBeforeTheNextBlock)
         recorder.KeepBytes(false);
         ASSERT_EQ(Shred(path, c.length), 1);
 
-        std::vector<FilePass> passes = recorder.Passes();
+        // A file under 1 KB is first overwritten where it lies, at its own length.
+        std::vector<FilePass> all = recorder.Passes();
+        std::vector<FilePass> passes = BlockPasses(all);
+        if (c.length > 0 && c.length < 1024) {
+            ASSERT_EQ(all.size(), passes.size() + 1);
+            EXPECT_EQ(all[0].position, 0);
+            EXPECT_EQ(all[0].count, static_cast<uint32_t>(c.length));
+            EXPECT_EQ(all[0].fileSize, c.length);
+            EXPECT_EQ(all[0].kind, "00");
+            EXPECT_TRUE(all[0].asWritten);
+        } else {
+            EXPECT_EQ(all.size(), passes.size());
+        }
         int64_t blocks = c.length > 0 ? (c.length + K - 1) / K : 1;
         std::vector<std::string> kinds;
         size_t at = 0;
@@ -175,7 +188,7 @@ TEST_F(FileShredTest, RandomPassesHoldTheSharedSequenceValueForValue)
     SeedRandom(12345);
     PassRecorder recorder;
     ASSERT_EQ(Shred(path, 100), 1);
-    std::vector<FilePass> passes = recorder.Passes();
+    std::vector<FilePass> passes = BlockPasses(recorder.Passes());
     ASSERT_EQ(passes.size(), 2u);
     // The job's first fill draws a whole buffer; each pass then draws afresh.
     ClassicRand reference(12345);
@@ -201,13 +214,14 @@ TEST_F(FileShredTest, AShreddedFileIsTracedAndLogged)
     LogClose();
 
     std::vector<std::string> traces = Traces();
-    ASSERT_EQ(traces.size(), 4u);
+    ASSERT_EQ(traces.size(), 5u);
     std::smatch temp;
-    ASSERT_TRUE(std::regex_match(traces[1], temp, std::regex(R"(\[5\.2\] rename D:\\files\\a\.txt to D:\\files\\(\S+))")))
-        << traces[1];
+    ASSERT_TRUE(std::regex_match(traces[2], temp, std::regex(R"(\[5\.2\] rename D:\\files\\a\.txt to D:\\files\\(\S+))")))
+        << traces[2];
     EXPECT_EQ(traces[0], "[5] ProcessFile: \"D:\\files\\a.txt\" is a file");
-    EXPECT_EQ(traces[2], "[5.3] move D:\\files\\" + temp[1].str() + " (a.txt) to D:\\Shredder\\" + temp[1].str());
-    EXPECT_EQ(traces[3], "[5.4] D:\\Shredder\\" + temp[1].str() + " deleted");
+    EXPECT_EQ(traces[1], "[5.1] D:\\files\\a.txt overwritten where it lies (5 bytes)");
+    EXPECT_EQ(traces[3], "[5.3] move D:\\files\\" + temp[1].str() + " (a.txt) to D:\\Shredder\\" + temp[1].str());
+    EXPECT_EQ(traces[4], "[5.4] D:\\Shredder\\" + temp[1].str() + " deleted");
     EXPECT_THAT(log->LinesStartingWith("Event"), IsEmpty());
     std::string activity = ReadWholeFile(logPath);
     EXPECT_THAT(activity, HasSubstr(" - Shredded file  : D:\\files\\a.txt\r\n"));
@@ -340,24 +354,84 @@ TEST_F(FileShredTest, NamesThatWouldNotFitAPathAreRefusedAndTheFileLeftAsItWas)
     EXPECT_THAT(FilesIn("D:\\files"), ElementsAre("a.txt"));
 }
 
-TEST_F(FileShredTest, WriteAndFlushFailuresAreReportedAndTheNextPassRuns)
+// Which writes and flushes fail, and whether the file still counts as shredded:
+// only what a block's last pass leaves on the disk counts.
+struct FailureCase {
+    const char* name;
+    int64_t length;
+    int passes;
+    int failWrite, failFlush, failWritesFrom;  // the nth (from 1), 0 for none
+    DWORD error;
+    bool shredded;
+};
+
+const FailureCase kFailureCases[] = {
+    {"an earlier pass's write and flush fail", 3000, 3, 1, 2, 0, ERROR_IO_DEVICE, true},
+    {"the last pass's write fails", 3000, 3, 3, 0, 0, ERROR_IO_DEVICE, false},
+    {"the last pass's flush fails", 3000, 3, 0, 3, 0, ERROR_IO_DEVICE, false},
+    {"the second block's last pass fails", K + 1, 1, 2, 0, 0, ERROR_IO_DEVICE, false},
+    {"every write fails", 1500000, 1, 0, 0, 1, ERROR_IO_DEVICE, false},
+    // The drive fills as the file grows past its old end: its own bytes,
+    // written on their own, are what counts.
+    {"the drive is full past the file's own bytes", 3000, 1, 1, 0, 0, ERROR_DISK_FULL, true},
+    {"the drive is full within the file's own bytes", 2 * K + 5, 1, 1, 0, 0, ERROR_DISK_FULL, false},
+    {"the drive is full even for the file's own bytes", 3000, 1, 0, 0, 1, ERROR_DISK_FULL, false},
+};
+
+TEST_F(FileShredTest, AFileWhoseLastPassFailsIsNotShreddedAndKeepsItsName)
 {
-    SetPassOptions({3, WP_ONES, 0, 0, 0, 0});
-    MakeFile("D:\\files\\a.txt", 10);
-    PassRecorder recorder;
-    recorder.FailWrite(2, ERROR_DISK_FULL);
-    recorder.FailFlush(3, ERROR_IO_DEVICE);
-    EXPECT_EQ(Shred("D:\\files\\a.txt", 10), 1);
-    EXPECT_THAT(log->LinesStartingWith("Event"),
-                ElementsAre("Event [13]: file write failed (rsize=1024000, times=2, cfe=13)",
-                            "Event [14]: file flush failed (rsize=1024000, times=1, cfe=10)"));
-    // Pass 3 reached the disk, pass 2's write failed but its flush ran;
-    // pass 1's flush failed, so the recorder saw no pass end there.
-    std::vector<FilePass> passes = recorder.Passes();
-    ASSERT_EQ(passes.size(), 2u);
-    EXPECT_EQ(passes[0].kind, "FF");
-    EXPECT_EQ(recorder.Deleted().size(), 1u);
-    EXPECT_THAT(FilesIn("D:\\Shredder"), IsEmpty());
+    std::string logPath = OpenActivityLog();
+    for (const FailureCase& c : kFailureCases) {
+        SCOPED_TRACE(c.name);
+        SetPassOptions({c.passes, WP_ONES, 0, 0, 0, 0});
+        EmptyFolder("D:\\files");
+        std::string path = "D:\\files\\a.txt";
+        std::string original = MakeFile(path, c.length);
+        size_t reportsBefore = log->LinesStartingWith("Error").size();
+        int result;
+        {
+            PassRecorder recorder;
+            recorder.KeepBytes(false);
+            recorder.FailWrite(c.failWrite, c.error);
+            recorder.FailFlush(c.failFlush, c.error);
+            recorder.FailWritesFrom(c.failWritesFrom, c.error);
+            result = Shred(path, c.length);
+            if (c.shredded) {
+                // What the last pass left where the file's bytes were.
+                std::vector<FilePass> passes = recorder.Passes();
+                ASSERT_FALSE(passes.empty());
+                EXPECT_EQ(passes.back().position, 0);
+                EXPECT_GE(passes.back().count, static_cast<uint32_t>(c.length));
+                EXPECT_EQ(passes.back().kind, "FF");
+            }
+        }
+        EXPECT_THAT(FilesIn("D:\\Shredder"), IsEmpty());
+        std::vector<std::string> reports = log->LinesStartingWith("Error");
+        std::string logged = " - Shredded file  : " + path;
+        if (c.shredded) {
+            EXPECT_EQ(result, 1);
+            EXPECT_FALSE(Exists(path));
+            EXPECT_EQ(reports.size(), reportsBefore);
+            LogClose();
+            EXPECT_THAT(ReadWholeFile(logPath), HasSubstr(logged));
+        } else {
+            EXPECT_EQ(result, 0);
+            EXPECT_THAT(FilesIn("D:\\files"), ElementsAre("a.txt"));
+            if (c.failWritesFrom == 1 && c.error != ERROR_DISK_FULL) {
+                EXPECT_TRUE(ReadWholeFile(path) == original);
+            }
+            ASSERT_EQ(reports.size(), reportsBefore + 1);
+            EXPECT_EQ(reports.back().rfind("Error: ProcessFile: \"D:\\files\\a.txt\" not shredded - a block could "
+                                           "not be written on its last pass (cfe=",
+                                           0),
+                      0u)
+                << reports.back();
+            LogClose();
+            EXPECT_THAT(ReadWholeFile(logPath), testing::Not(HasSubstr(logged)));
+        }
+        ::DeleteFileA(logPath.c_str());
+        ASSERT_NE(LogOpen(), nullptr);
+    }
 }
 
 DWORD WINAPI FailingSetFilePointer(HANDLE, LONG, PLONG, DWORD)
@@ -379,30 +453,36 @@ BOOL WINAPI FailingCloseHandle(HANDLE handle)
     return FALSE;
 }
 
+// A failed seek leaves the file's blocks unwritten: it gets its own name back.
+// A failed close comes after the passes: the overwritten file stays.
 TEST_F(FileShredTest, AFailedSeekOrCloseEndsTheFileWithAReportAndKeepsIt)
 {
-    MakeFile("D:\\files\\a.txt", 10);
+    std::string content = MakeFile("D:\\files\\a.txt", 2000);
     void* real = HookImport("SetFilePointer", reinterpret_cast<void*>(&FailingSetFilePointer));
-    EXPECT_EQ(Shred("D:\\files\\a.txt", 10), 0);
+    EXPECT_EQ(Shred("D:\\files\\a.txt", 2000), 0);
     HookImport("SetFilePointer", real);
-    std::vector<std::string> kept = FilesIn("D:\\Shredder");
-    ASSERT_EQ(kept.size(), 1u);
+    EXPECT_THAT(FilesIn("D:\\Shredder"), IsEmpty());
+    EXPECT_EQ(ReadWholeFile("D:\\files\\a.txt"), content);
+    std::vector<std::string> traces = Traces();
+    ASSERT_EQ(traces.size(), 4u);
+    std::smatch temp;
+    ASSERT_TRUE(std::regex_match(traces[3], temp, std::regex(R"(\[5\.5\] D:\\Shredder\\(\S+) has its own name D:\\files\\a\.txt again)")))
+        << traces[3];
     EXPECT_THAT(log->LinesStartingWith("Error"),
-                ElementsAre("Error: ProcessFile: seek failed in D:\\Shredder\\" + kept[0] +
+                ElementsAre("Error: ProcessFile: seek failed in D:\\Shredder\\" + temp[1].str() +
                             " (cfe=9) - file not shredded"));
 
-    EmptyFolder("D:\\Shredder");
-    MakeFile("D:\\files\\b.txt", 10);
+    MakeFile("D:\\files\\b.txt", 2000);
     {
         PassRecorder recorder;
         CloseFailsForWritten = &recorder;
         RealCloseHandle = HookImport("CloseHandle", reinterpret_cast<void*>(&FailingCloseHandle));
-        EXPECT_EQ(Shred("D:\\files\\b.txt", 10), 0);
+        EXPECT_EQ(Shred("D:\\files\\b.txt", 2000), 0);
         HookImport("CloseHandle", RealCloseHandle);
         EXPECT_EQ(recorder.Passes().size(), 1u);
         EXPECT_TRUE(recorder.Deleted().empty());
     }
-    kept = FilesIn("D:\\Shredder");
+    std::vector<std::string> kept = FilesIn("D:\\Shredder");
     ASSERT_EQ(kept.size(), 1u);
     EXPECT_THAT(log->LinesStartingWith("Error").back(),
                 "Error: ProcessFile: close failed for D:\\Shredder\\" + kept[0] + " (cfe=6) - file not deleted");
@@ -492,19 +572,109 @@ TEST_F(FileShredTest, AFileAboveFourGigabytesIsShreddedBlockByBlock)
     EXPECT_EQ(BytesDone.load(), length);
 }
 
-using FileShredDeathTest = FileShredTest;
-
-TEST_F(FileShredDeathTest, AFileHeldOpenByAnotherProcessEndsTheProgramUndestroyed)
+// The temporary names that MakeTempName gives next, from the one after this.
+std::vector<std::string> NextTempNames(int count)
 {
+    char probe[MAX_PATH];
+    MakeTempName(probe);
+    std::string name = probe;
+    size_t dot = name.rfind('.');
+    unsigned long number = strtoul(name.c_str() + dot + 1, nullptr, 16);
+    std::vector<std::string> names;
+    for (int i = 1; i <= count; ++i) {
+        char next[MAX_PATH];
+        snprintf(next, sizeof next, "%s.%lx", name.substr(0, dot).c_str(), number + static_cast<unsigned long>(i));
+        names.push_back(next);
+    }
+    return names;
+}
+
+TEST_F(FileShredTest, ATemporaryNameThatIsTakenIsPassedOverAndItsFileLeftAlone)
+{
+    std::string logPath = OpenActivityLog();
+    // A stopped job leaves such names behind, in the file's folder and in the
+    // working folder.
+    std::vector<std::string> next = NextTempNames(3);
+    WriteWholeFile("D:\\files\\" + next[0], "someone else's, beside the file");
+    WriteWholeFile("D:\\Shredder\\" + next[1], "someone else's, in the working folder");
+    MakeFile("D:\\files\\a.txt", 3000);
+    PassRecorder recorder;
+    EXPECT_EQ(Shred("D:\\files\\a.txt", 3000), 1);
+    LogClose();
+    EXPECT_EQ(ReadWholeFile("D:\\files\\" + next[0]), "someone else's, beside the file");
+    EXPECT_EQ(ReadWholeFile("D:\\Shredder\\" + next[1]), "someone else's, in the working folder");
+    EXPECT_THAT(FilesIn("D:\\files"), ElementsAre(next[0]));
+    ASSERT_EQ(recorder.Deleted().size(), 1u);
+    EXPECT_EQ(recorder.Deleted()[0].path, "D:\\Shredder\\" + next[2]);
+    EXPECT_THAT(log->LinesStartingWith("Event"), IsEmpty());
+    EXPECT_THAT(ReadWholeFile(logPath), HasSubstr(" - Shredded file  : D:\\files\\a.txt\r\n"));
+}
+
+TEST_F(FileShredTest, AFileThatCannotBeRenamedKeepsItsNameAndNothingElseIsTouched)
+{
+    std::string logPath = OpenActivityLog();
     std::string path = "D:\\files\\held.txt";
     std::string content = MakeFile(path, 5000);
-    // This process holds it without FILE_SHARE_DELETE; the shred runs in the
-    // death test's child process.
+    std::vector<std::string> next = NextTempNames(1);
+    // Held without FILE_SHARE_DELETE, it cannot be renamed.
     HANDLE held = ::CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
                                 OPEN_EXISTING, 0, nullptr);
     ASSERT_NE(held, INVALID_HANDLE_VALUE);
-    // The boxes go on one line of the child's output, in their order: the
-    // failed renames are reported before the open ends the program.
+    PassRecorder recorder;
+    int result = Shred(path, 5000);
+    ::CloseHandle(held);
+    LogClose();
+    EXPECT_EQ(result, 0);
+    EXPECT_EQ(ReadWholeFile(path), content);
+    EXPECT_THAT(FilesIn("D:\\files"), ElementsAre("held.txt"));
+    EXPECT_THAT(FilesIn("D:\\Shredder"), IsEmpty());
+    EXPECT_TRUE(recorder.Passes().empty());
+    EXPECT_THAT(log->LinesStartingWith("Event"),
+                ElementsAre("Event [11]: file D:\\files\\held.txt failed to be renamed D:\\files\\" + next[0]));
+    EXPECT_THAT(ReadWholeFile(logPath), testing::Not(HasSubstr("Shredded file")));
+}
+
+// A move across volumes copies the file and deletes the original unoverwritten.
+TEST_F(FileShredTest, AMoveThatWouldCopyIsRefusedAndTheFileKeepsItsName)
+{
+    // A folder of this test's own on another file system: Wine's Z: is the
+    // machine's root, and /dev/shm a tmpfs.
+    std::string other = "Z:\\dev\\shm\\vantrel-fileshred-" + std::to_string(::GetCurrentProcessId());
+    if (!::CreateDirectoryA(other.c_str(), nullptr))
+        GTEST_SKIP() << "no folder of our own on another file system";
+    WriteWholeFile("D:\\files\\probe", "p");
+    bool otherVolume = !::MoveFileExA("D:\\files\\probe", (other + "\\probe").c_str(), 0) &&
+                       ::GetLastError() == ERROR_NOT_SAME_DEVICE;
+    ::DeleteFileA("D:\\files\\probe");
+    ::DeleteFileA((other + "\\probe").c_str());
+    if (!otherVolume) {
+        ::RemoveDirectoryA(other.c_str());
+        GTEST_SKIP() << other << " is on D:'s file system";
+    }
+    snprintf(TargPath, sizeof TargPath, "%s\\", other.c_str());
+    std::string content = MakeFile("D:\\files\\a.txt", 3000);
+    PassRecorder recorder;
+    int result = Shred("D:\\files\\a.txt", 3000);
+    std::vector<std::string> left = FilesIn(other);
+    ::RemoveDirectoryA(other.c_str());
+    EXPECT_EQ(result, 0);
+    EXPECT_THAT(left, IsEmpty());
+    EXPECT_TRUE(recorder.Passes().empty());
+    EXPECT_EQ(ReadWholeFile("D:\\files\\a.txt"), content);
+    EXPECT_THAT(FilesIn("D:\\files"), ElementsAre("a.txt"));
+    EXPECT_THAT(log->LinesStartingWith("Error"),
+                ElementsAre("Error: ProcessFile: \"D:\\files\\a.txt\" not shredded - the working folder " + other +
+                            "\\ is on another volume, and the move would copy the file"));
+}
+
+using FileShredDeathTest = FileShredTest;
+
+TEST_F(FileShredDeathTest, AFailedMoveEndsTheProgramWithTheFileUnderItsOwnName)
+{
+    std::string path = "D:\\files\\a.txt";
+    std::string content = MakeFile(path, 5000);
+    // No working folder there: the move into it fails.
+    snprintf(TargPath, sizeof TargPath, "%s", "D:\\missing\\");
     EXPECT_EXIT({
         BoxAnswerer answerer;
         answerer.Answer("FYI", IDOK, [] { fprintf(stderr, "box: %s | ", MsgText); });
@@ -512,12 +682,10 @@ TEST_F(FileShredDeathTest, AFileHeldOpenByAnotherProcessEndsTheProgramUndestroye
         ProcessFile(path.c_str(), 5000, 0);
         fprintf(stderr, "returned\n");
     }, testing::ExitedWithCode(-1),
-       "box: Event \\[11\\]: file D:\\\\files\\\\held\\.txt failed to be renamed D:\\\\files\\\\.* \\| "
-       ".*box: Disk is inaccessible\\. The file could not be located\\.");
-    ::CloseHandle(held);
+       "box: Event \\[12\\]: file D:\\\\files\\\\.* failed to be renamed D:\\\\missing\\\\.* \\| "
+       ".*box: Disk is inaccessible\\.");
     EXPECT_EQ(ReadWholeFile(path), content);
-    EXPECT_THAT(FilesIn("D:\\files"), ElementsAre("held.txt"));
-    EXPECT_THAT(FilesIn("D:\\Shredder"), IsEmpty());
+    EXPECT_THAT(FilesIn("D:\\files"), ElementsAre("a.txt"));
 }
 
 }  // namespace

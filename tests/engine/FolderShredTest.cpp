@@ -380,7 +380,7 @@ TEST_F(FolderShredTest, LongPathsShortenTheirLogLinesAndKeepEveryName)
         EXPECT_LE(line.size() + 1, 256u) << line;  // the line end is CR LF on disk
 }
 
-TEST_F(FolderShredTest, TheWorkingFolderIsRefusedAndTheDrivesShredderFolderDeletedPlainly)
+TEST_F(FolderShredTest, TheWorkingFolderIsRefusedAndWhatTheDrivesShredderFolderHoldsIsShredded)
 {
     boxes.Answer("Shredder", IDOK);
     Folder("D:\\Shredder");
@@ -401,13 +401,18 @@ TEST_F(FolderShredTest, TheWorkingFolderIsRefusedAndTheDrivesShredderFolderDelet
     EXPECT_EQ(boxes.Seen().size(), 3u);
     EXPECT_EQ(ReadWholeFile("D:\\Shredder\\sub\\left2.txt"), "left");
 
-    // Named with its trailing backslash, it is deleted without a question,
-    // a log or an overwrite.
+    // Named with its trailing backslash, what a stopped job left in it is
+    // shredded, without a question or a log, and the folder goes.
     PassRecorder recorder;
     Job("D:\\Shredder\\");
     EXPECT_FALSE(Exists("D:\\Shredder"));
-    EXPECT_TRUE(recorder.Passes().empty());
-    EXPECT_EQ(recorder.Deleted().size(), 2u);
+    std::vector<FilePass> passes = BlockPasses(recorder.Passes());
+    ASSERT_EQ(passes.size(), 2u);
+    for (const FilePass& pass : passes)
+        EXPECT_TRUE(pass.asWritten);
+    ASSERT_EQ(recorder.Deleted().size(), 2u);
+    for (const DeletedFile& file : recorder.Deleted())
+        EXPECT_EQ(file.size, WriteBufSize) << file.path;
     EXPECT_EQ(boxes.Seen().size(), 3u);
     EXPECT_FALSE(Exists(logPath));
 }

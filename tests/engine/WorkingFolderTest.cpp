@@ -5,9 +5,11 @@
 #include "Boxes.h"
 #include "EventLog.h"
 #include "Fixture.h"
+#include "PassRecorder.h"
 #include "Paths.h"
 #include "VantrelDlg.h"
 #include "WorkingFolder.h"
+#include "WritePatterns.h"
 
 using testing::Contains;
 using testing::ElementsAre;
@@ -77,12 +79,34 @@ TEST_F(WorkingFolderTest, TheWorkingFolderLiesOnTheItemsDrive)
     EXPECT_EQ(WorkingFolderFor(("D:\\" + std::string(300, 'x')).c_str()), "D:\\Shredder\\");
 }
 
-TEST_F(WorkingFolderTest, NetworkItemsWorkAtTheRootOfTheCurrentDrive)
+// The working folder is on the item's own volume however its path is spelt:
+// elsewhere the move into it would copy the file. The current folder is on
+// another drive, where a path without a drive letter would otherwise lead.
+TEST_F(WorkingFolderTest, EverySpellingOfAnItemsPathGivesAWorkingFolderOnItsOwnVolume)
 {
-    ASSERT_TRUE(::SetCurrentDirectoryA("D:\\"));
-    TargPathCreate("\\\\server\\share\\a.txt");
-    EXPECT_STREQ(TargPath, "\\Shredder\\");
-    EXPECT_TRUE(IsEmptyFolder("D:\\Shredder"));
+    MakeFolder("D:\\Roaming");
+    SetAppData("D:\\Roaming");
+    ASSERT_TRUE(::SetCurrentDirectoryA("C:\\"));
+    const char* share = "\\\\vantrel-server\\share\\Shredder\\";
+    const struct {
+        const char* item;
+        const char* working;
+    } cases[] = {
+        {"\\\\?\\D:\\docs\\a.txt", "D:\\Shredder\\"},
+        {"\\\\.\\D:\\docs\\a.txt", "D:\\Shredder\\"},
+        {"D:/docs/a.txt", "D:\\Shredder\\"},
+        {"D:\\docs\\..\\docs\\.\\a.txt", "D:\\Shredder\\"},
+        {"\\\\?\\C:\\docs\\a.txt", "D:\\Roaming\\Shredder\\"},
+        {"\\\\vantrel-server\\share\\docs\\a.txt", share},
+        {"\\\\vantrel-server\\share\\a.txt", share},
+        {"//vantrel-server/share/docs/a.txt", share},
+        {"\\\\?\\UNC\\vantrel-server\\share\\docs\\a.txt", share},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(WorkingFolderFor(c.item), c.working) << c.item;
+    // A path relative to the current folder lies on the current folder's volume.
+    ASSERT_TRUE(::SetCurrentDirectoryA("\\\\vantrel-server\\share"));
+    EXPECT_EQ(WorkingFolderFor("a.txt"), share);
 }
 
 TEST_F(WorkingFolderTest, DriveCWithoutAppDataWorksAtItsRoot)
@@ -96,24 +120,49 @@ TEST_F(WorkingFolderTest, DriveCWithoutAppDataWorksAtItsRoot)
     }
 }
 
-TEST_F(WorkingFolderTest, ALeftOverWorkingFolderIsEmptiedAndMadeAfresh)
+// What a stopped job left are the user's files, not yet overwritten: they are
+// shredded like any other file before the folder is made afresh.
+TEST_F(WorkingFolderTest, WhatAStoppedJobLeftIsShreddedAndTheFolderMadeAfresh)
 {
+    // The dialog's settings load switches the event log off: it starts afresh.
+    log.reset();
+    EnsureMainDialog();
+    EnsureFinalDoeList();
+    log.reset(new EventLogCapture(TestFolder("workingfolder-log")));
+    SetPassOptions({2, WP_ZEROS, 0, 0, 0, 0});
     MakeFolder("D:\\Shredder");
     MakeFolder("D:\\Shredder\\s1");
     MakeFolder("D:\\Shredder\\s1\\s2");
-    WriteWholeFile("D:\\Shredder\\f1", "left over");
-    WriteWholeFile("D:\\Shredder\\s1\\s2\\f2", "left over");
+    WriteWholeFile("D:\\Shredder\\f1", std::string(3000, 'l'));
+    WriteWholeFile("D:\\Shredder\\s1\\s2\\f2", std::string(2000, 'l'));
+    PassRecorder recorder;
     TargPathCreate("D:\\docs\\a.txt");
+    SetPassOptions({0, 0, 0, 0, 0, 0});
     EXPECT_STREQ(TargPath, "D:\\Shredder\\");
     EXPECT_TRUE(IsEmptyFolder("D:\\Shredder"));
+    // Two passes over each one's block, and each deleted from the working
+    // folder at its grown length.
+    std::vector<FilePass> passes = recorder.Passes();
+    ASSERT_EQ(passes.size(), 4u);
+    for (const FilePass& pass : passes) {
+        EXPECT_EQ(pass.kind, "00");
+        EXPECT_EQ(pass.position, 0);
+    }
+    ASSERT_EQ(recorder.Deleted().size(), 2u);
+    for (const DeletedFile& file : recorder.Deleted()) {
+        EXPECT_EQ(file.path.rfind("D:\\Shredder\\", 0), 0u) << file.path;
+        EXPECT_EQ(file.size, 1024000) << file.path;
+    }
     std::vector<std::string> lines = log->Lines();
-    EXPECT_EQ(lines.front(), "[1] DelDir: \"D:\\Shredder\\\"");
-    EXPECT_THAT(lines, Contains("[1.3] Path search mask = \"D:\\Shredder\\\\*.*\""));
-    EXPECT_THAT(lines, Contains("[2.1] sub File = \"D:\\Shredder\\s1\\s2\\f2\""));
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(lines.front(), "[1] ShredLeftovers: \"D:\\Shredder\\\"");
+    EXPECT_THAT(lines, Contains("[5] ProcessFile: \"D:\\Shredder\\s1\\s2\\f2\" is a file"));
+    EXPECT_THAT(lines, Contains("[5] ProcessFile: \"D:\\Shredder\\f1\" is a file"));
     EXPECT_THAT(lines, Contains("[7.2] Directory removed: D:\\Shredder\\s1\\s2"));
     EXPECT_THAT(lines, Contains("[7.2] Directory removed: D:\\Shredder\\"));
     EXPECT_EQ(lines.back(), "TargPathCreate: D:\\Shredder\\");
     EXPECT_THAT(log->LinesStartingWith("Event"), IsEmpty());
+    EXPECT_THAT(log->LinesStartingWith("Error"), IsEmpty());
 }
 
 TEST_F(WorkingFolderTest, AWorkingFolderThatCannotBeMadeIsReported)
@@ -122,7 +171,7 @@ TEST_F(WorkingFolderTest, AWorkingFolderThatCannotBeMadeIsReported)
     TargPathCreate("Q:\\a.txt");
     EXPECT_STREQ(TargPath, "Q:\\Shredder\\");
     EXPECT_THAT(log->Lines(), ElementsAre(
-        "[1] DelDir: \"Q:\\Shredder\\\"",
+        "[1] ShredLeftovers: \"Q:\\Shredder\\\"",
         "[1.2] IsDots is False - \"Q:\\Shredder\\\" to be processed",
         "[1.3] Path search mask = \"Q:\\Shredder\\\\*.*\"",
         "[1.4] Cannot search on \"Q:\\Shredder\\\"",

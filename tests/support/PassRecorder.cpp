@@ -37,6 +37,15 @@ void MoveTo(HANDLE file, int64_t position)
 
 }  // namespace
 
+std::vector<FilePass> BlockPasses(const std::vector<FilePass>& passes)
+{
+    std::vector<FilePass> blocks;
+    for (const FilePass& pass : passes)
+        if (pass.count == 1024000)
+            blocks.push_back(pass);
+    return blocks;
+}
+
 std::string KindOf(const std::string& bytes)
 {
     if (bytes.empty())

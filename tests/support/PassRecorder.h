@@ -71,5 +71,9 @@ private:
     void* realDelete_ = nullptr;
 };
 
+// The passes over whole blocks of 1,024,000 bytes: without the overwrite in
+// place that a file under 1 KB gets first, at its own length.
+std::vector<FilePass> BlockPasses(const std::vector<FilePass>& passes);
+
 // What a range of bytes holds, in PassRecorder's kinds.
 std::string KindOf(const std::string& bytes);
