@@ -1,6 +1,7 @@
 #include "Quellnook.h"
 #include <cstring>
 #include "EventLog.h"
+#include "Links.h"
 #include "Paths.h"
 #include "VantrelDlg.h"
 
@@ -120,6 +121,10 @@ bool isQuellnook(const char* path)
     }
     if (IsDots(path)) {
         EvtPrint("[4.1] IsDots - \"%s\" not processed", display);
+        return false;
+    }
+    if (IsLink(path)) {
+        EvtPrint("[4.8] Link - \"%s\" not followed", display);
         return false;
     }
     EvtPrint("[4.2] IsDots is False - \"%s\" to be processed", display);

@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <cstring>
 #include "EventLog.h"
+#include "Links.h"
 #include "NameList.h"
 #include "Paths.h"
 
@@ -62,9 +63,15 @@ BOOL DirectoryRemove(const char* path)
 
 void DelDir(const char* path)
 {
+    if (IsLink(path)) {
+        RemoveLink(path);
+        return;
+    }
     BOOL walked = WalkFolder(path, "DelDir", [](int kind, const char* entry) {
         if (kind == EntryFolder)
             DelDir(entry);
+        else if (kind == EntryLink)
+            RemoveLink(entry);
         else
             ::DeleteFileA(entry);
     });

@@ -23,6 +23,7 @@ using testing::Contains;
 using testing::ElementsAre;
 using testing::HasSubstr;
 using testing::IsEmpty;
+using testing::UnorderedElementsAre;
 using testing::Not;
 
 namespace {
@@ -114,6 +115,19 @@ TEST_F(FileJobTest, AMissingFileStillRunsTheJob)
     std::vector<std::string> texts = LogTexts(logPath);
     EXPECT_EQ(texts.back(), "Log closed");
     EXPECT_THAT(texts, Not(Contains(HasSubstr("Shredded file"))));
+}
+
+TEST_F(FileJobTest, ALinkToAFileIsRemovedAndWhatItPointsToKept)
+{
+    WriteWholeFile("D:\\target.txt", "keep me");
+    ASSERT_TRUE(MakeLink("D:\\docs\\link.txt", "D:\\target.txt"));
+    PassRecorder recorder;
+    Job("D:\\docs\\link.txt");
+    EXPECT_EQ(ReadWholeFile("D:\\target.txt"), "keep me");
+    EXPECT_TRUE(recorder.Passes().empty());
+    EXPECT_FALSE(Exists("D:\\docs\\link.txt"));
+    EXPECT_THAT(FilesIn("D:"), UnorderedElementsAre("docs", "target.txt"));
+    EXPECT_THAT(FilesIn("D:\\docs"), IsEmpty());
 }
 
 TEST_F(FileJobTest, AFileInsideAProtectedFolderIsRefusedBeforeAnythingStarts)
