@@ -160,6 +160,23 @@ TEST_F(FileJobTest, AFileInsideAProtectedFolderIsRefusedBeforeAnythingStarts)
     EXPECT_EQ(boxes.Seen().size(), 1u);
 }
 
+TEST_F(FileJobTest, APreviousLogNameThatIsAFolderOrAWildcardIsLeftAlone)
+{
+    ::CreateDirectoryA("D:\\logs", nullptr);
+    WriteWholeFile("D:\\logs\\old.txt", "keep me");
+    WriteWholeFile("D:\\docs\\a.txt", "keep a");
+    for (const char* name : {"D:\\logs", "D:\\logs\\", "D:\\docs\\*", "D:\\docs\\?.txt", "D:\\logs\\old.tx?"}) {
+        PassRecorder recorder;
+        RunOnWorker([&] { ShredOldLog(name); });
+        EXPECT_TRUE(recorder.Passes().empty()) << name;
+        EXPECT_EQ(ReadWholeFile("D:\\logs\\old.txt"), "keep me") << name;
+        EXPECT_EQ(ReadWholeFile("D:\\docs\\a.txt"), "keep a") << name;
+        EXPECT_THAT(log->Lines(), Contains("Warning: activity log \"" + std::string(name) +
+                                           "\" is not a plain file - left alone")) << name;
+    }
+    EXPECT_THAT(FilesIn("D:"), UnorderedElementsAre("docs", "logs"));
+}
+
 TEST_F(FileJobTest, ThePreviousLogIsShreddedOnceWithOneBlockByTheFirstJobThatLogs)
 {
     const int64_t oldLength = 2 * K + 500000;
