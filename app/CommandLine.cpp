@@ -1,4 +1,5 @@
 #include "CommandLine.h"
+#include <cstring>
 #include "EventLog.h"
 #include "FileJob.h"
 #include "FolderShred.h"
@@ -36,7 +37,9 @@ BOOL ShredPaths(char* token)
 {
     for (; token != nullptr; token = NextArg(nullptr)) {
         CFileFind finder;
-        if (!finder.FindFile(token)) {
+        // The search would take a wildcard as a pattern and shred its first
+        // match (often the "." entry: the whole folder).
+        if (strpbrk(token, "*?") != nullptr || !finder.FindFile(token)) {
             ReportError("Error: \"%s\" not found.", token);
             return FALSE;
         }

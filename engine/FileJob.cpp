@@ -1,4 +1,5 @@
 #include "FileJob.h"
+#include <cstring>
 #include <string>
 #include "ActivityLog.h"
 #include "EventLog.h"
@@ -14,8 +15,18 @@ bool NewLogPending = false;
 
 void ShredOldLog(const char* logName)
 {
-    if (logName == nullptr || logName[0] == '\0' || !PathFound(logName))
+    if (logName == nullptr || logName[0] == '\0')
         return;
+    // Only a plain file is the previous log: a search would take a wildcard
+    // as a pattern, and the job would move a folder away and never shred it.
+    bool wildcard = strpbrk(logName, "*?") != nullptr;
+    DWORD attributes = wildcard ? INVALID_FILE_ATTRIBUTES : ::GetFileAttributesA(logName);
+    if (!wildcard && attributes == INVALID_FILE_ATTRIBUTES)
+        return;
+    if (wildcard || (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
+        ReportError("Warning: activity log \"%s\" is not a plain file - left alone", logName);
+        return;
+    }
     TargPathCreate(logName);
     ProcessFile(logName, 0, CallerOldLog);
     if (TargPath[0] != '\0')

@@ -10,7 +10,8 @@ extern bool NewLogPending;
 
 // Shreds the log that the previous run left when a file of that name exists:
 // one block, without a question, in a working folder that is removed again.
-// An empty name is no log.
+// An empty name is no log; a name with a wildcard, or one that names a
+// folder, is reported and left alone.
 void ShredOldLog(const char* logName);
 // Called first by every job, with the job lock held: when logging is on and a
 // log file is named, shreds the previous run's log (one block, without asking)

@@ -4,6 +4,7 @@
 #include "ActivityLog.h"
 #include "EventLog.h"
 #include "FolderShred.h"
+#include "Links.h"
 #include "Paths.h"
 #include "Progress.h"
 #include "VantrelDlg.h"
@@ -216,6 +217,11 @@ int ProcessFile(const char* path, int64_t size, int internal)
         theDlg.SetDlgItemText(IDC_CURRENT_FILE, shown);
     }
     closeLookup();
+    // A walk's listing has told its links apart already.
+    if (DirDepth < 1 && IsLink(path)) {
+        RemoveLink(path);
+        return 0;
+    }
 
     // The names come before anything changes, so that a file whose names
     // would not fit a path stays exactly as it was.

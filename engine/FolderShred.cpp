@@ -8,6 +8,7 @@
 #include "FileJob.h"
 #include "FileShred.h"
 #include "JobLock.h"
+#include "Links.h"
 #include "Paths.h"
 #include "Progress.h"
 #include "Quellnook.h"
@@ -138,6 +139,10 @@ void ProcessDir(const char* path)
         return;
     }
     EvtPrint("[4.2] IsDots is False - \"%s\" to be processed", display);
+    if (IsLink(folder)) {
+        RemoveLink(folder);
+        return;
+    }
 
     char saved[MAX_PATH];
     snprintf(saved, sizeof saved, "%s", TargPath);
@@ -173,7 +178,9 @@ void ProcessDir(const char* path)
     char entry[MAX_PATH];
     for (int kind; (kind = FindFirstEntry(display, entry, passOver)) != EntryNone;) {
         tried.insert(entry);
-        if (kind == EntryFile)
+        if (kind == EntryLink)
+            RemoveLink(entry);
+        else if (kind == EntryFile)
             ProcessFile(entry, GetFileLength(entry), 0);
         else
             ProcessDir(entry);

@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <cstring>
 #include "EventLog.h"
+#include "Links.h"
 #include "NameList.h"
 #include "afxfilefind.h"
 
@@ -208,6 +209,12 @@ int ClassifyEntry(CFileFind& finder, char* out)
     }
     strcpy(out, path);
     char display[kPathSize];
+    DWORD attributes = (folder ? FILE_ATTRIBUTE_DIRECTORY : 0) |
+                       (finder.MatchesMask(FILE_ATTRIBUTE_REPARSE_POINT) ? FILE_ATTRIBUTE_REPARSE_POINT : 0);
+    if (IsLink(out, attributes)) {
+        EvtPrint("[2.4] sub Link = \"%s\"", GetDisplayPath(display, out));
+        return EntryLink;
+    }
     if (folder) {
         EvtPrint("[2.2] sub Dir = \"%s\"", GetDisplayPath(display, out));
         return EntryFolder;
@@ -273,6 +280,10 @@ BOOL WalkFolder(const char* path, const char* walker, const std::function<void(i
         EvtPrint("[1.1] IsDots - \"%s\" not processed", display);
         return FALSE;
     }
+    if (IsLink(path)) {
+        EvtPrint("[1.5] Link - \"%s\" not followed", display);
+        return FALSE;
+    }
     EvtPrint("[1.2] IsDots is False - \"%s\" to be processed", display);
     return ListFolder(display, "1.3", "1.4", [&visit](int kind, const char* entry) {
         visit(kind, entry);
@@ -284,6 +295,8 @@ int64_t GetDirSize(const char* path)
 {
     int64_t total = 0;
     WalkFolder(path, "GetDirSize", [&total](int kind, const char* entry) {
+        if (kind == EntryLink)
+            return;
         if (kind == EntryFolder) {
             total += GetDirSize(entry);
             return;

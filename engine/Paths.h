@@ -18,9 +18,9 @@ struct PathParts {
     char ext[256];
 };
 
-// What ClassifyEntry and FindFirstEntry answer. Anything that is not a folder
-// is a file.
-enum EntryKind { EntryNone = 0, EntryFile = 1, EntryFolder = 2 };
+// What ClassifyEntry and FindFirstEntry answer. A link (Links.h), to a file or
+// a folder, is neither; anything else that is not a folder is a file.
+enum EntryKind { EntryNone = 0, EntryFile = 1, EntryFolder = 2, EntryLink = 3 };
 
 // Shared split buffers: what the last split into them left, for the caller
 // that has just made it.
@@ -86,8 +86,8 @@ int ClassifyEntry(CFileFind& finder, char* out);
 // Entries for which passOver answers true are passed over as if not there.
 int FindFirstEntry(const char* dir, char* out, const std::function<bool(const char* entry)>& passOver = nullptr);
 
-// The bytes of all files below a folder, at every depth; 0 for a folder that
-// cannot be listed.
+// The bytes of all files below a folder, at every depth, links neither counted
+// nor followed; 0 for a folder that cannot be listed or is a link.
 int64_t GetDirSize(const char* path);
 
 // Lists the folder that display names (a display path) and gives visit each
@@ -103,7 +103,7 @@ BOOL ListFolder(const char* display, const char* maskStep, const char* failStep,
                 const std::function<void()>& atLastEntry = nullptr);
 
 // The walk that GetDirSize and DelDir share: the trace "[1] <walker>: ..."
-// and [1.1] to [1.4] for a folder, then visit for each file and folder of its
+// and [1.1] to [1.5] for a folder (a link is not walked), then visit for each file and folder of its
 // listing in listing order, the last entry included; the listing is closed
 // when it answers. FALSE when there was nothing to walk (a dot entry, or a
 // folder that cannot be listed).

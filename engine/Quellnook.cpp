@@ -1,6 +1,8 @@
 #include "Quellnook.h"
 #include <cstring>
+#include <string>
 #include "EventLog.h"
+#include "Links.h"
 #include "Paths.h"
 #include "VantrelDlg.h"
 
@@ -47,6 +49,76 @@ bool HasProtectedFolder(const char* path)
     return false;
 }
 
+// The length of a full path's root: "D:\" or "\\server\share\".
+size_t RootLength(const char* full)
+{
+    if (full[0] != '\0' && full[1] == ':')
+        return full[2] == '\\' ? 3 : 2;
+    if (full[0] != '\\' || full[1] != '\\')
+        return 0;
+    size_t at = 2;
+    for (int separators = 0; full[at] != '\0' && separators < 2; ++at)
+        if (full[at] == '\\')
+            ++separators;
+    return at;
+}
+
+// The path as the file system stores it, whatever the request's spelling:
+// the full path without a "\\?\" prefix, with every component that exists in
+// its long form (an 8.3 short name names the same folder as its long name).
+// The components from the first one not found on are kept as written.
+bool StoredPath(const char* path, char* out)
+{
+    char plain[MAX_PATH];
+    if (strncmp(path, "\\\\?\\UNC\\", 8) == 0)
+        snprintf(plain, sizeof plain, "\\\\%s", path + 8);
+    else
+        snprintf(plain, sizeof plain, "%s", strncmp(path, "\\\\?\\", 4) == 0 ? path + 4 : path);
+    char full[MAX_PATH];
+    DWORD length = ::GetFullPathNameA(plain, sizeof full, full, nullptr);
+    if (length == 0 || length >= sizeof full)
+        return false;
+    size_t root = RootLength(full);
+    std::string stored(full, root);
+    bool found = true;
+    for (const char* start = full + root; *start != '\0';) {
+        const char* end = start;
+        while (*end != '\0' && *end != '\\')
+            ++end;
+        size_t before = stored.size();
+        stored.append(start, end);
+        // A wildcard would look up some other name.
+        found = found && end > start && stored.find_first_of("*?", before) == std::string::npos;
+        WIN32_FIND_DATAA entry;
+        HANDLE find = found ? ::FindFirstFileA(stored.c_str(), &entry) : INVALID_HANDLE_VALUE;
+        if (find != INVALID_HANDLE_VALUE) {
+            ::FindClose(find);
+            stored.replace(before, std::string::npos, entry.cFileName);
+        } else {
+            found = false;
+        }
+        if (*end == '\\')
+            stored += '\\';
+        start = *end == '\\' ? end + 1 : end;
+    }
+    if (stored.size() >= MAX_PATH)
+        return false;
+    strcpy(out, stored.c_str());
+    return true;
+}
+
+// The item's own name, as the file system stores it, is protected.
+bool StoredNameIsProtected(const char* path)
+{
+    char stored[MAX_PATH];
+    if (!StoredPath(path, stored))
+        return false;
+    for (size_t length = strlen(stored); length > RootLength(stored) && stored[length - 1] == '\\';)
+        stored[--length] = '\0';
+    char drive[3], dir[256], fname[256], ext[256];
+    return SplitPath(stored, drive, dir, fname, ext) && isQuellnookName(fname);
+}
+
 // Lowers the depth on every way out of isQuellnook.
 struct DepthStep {
     DepthStep() { ++QuellnookDepth; }
@@ -87,7 +159,10 @@ bool isInQuellnook(const char* path)
     // path as written does not show.
     char full[MAX_PATH];
     DWORD length = ::GetFullPathNameA(path, sizeof full, full, nullptr);
-    return length > 0 && length < sizeof full && HasProtectedFolder(full);
+    if (length > 0 && length < sizeof full && HasProtectedFolder(full))
+        return true;
+    char stored[MAX_PATH];
+    return StoredPath(path, stored) && HasProtectedFolder(stored);
 }
 
 bool isQuellnook(const char* path)
@@ -107,7 +182,7 @@ bool isQuellnook(const char* path)
 
     char drive[3], dir[256], fname[256], ext[256];
     SplitPath(path, drive, dir, fname, ext);
-    if (isQuellnookName(fname)) {
+    if (isQuellnookName(fname) || StoredNameIsProtected(path)) {
         if (QuellnookDepth == 1)
             ShowMessage("Quellnook", MB_ICONWARNING,
                         "The item, %s, cannot be shredded because it is a Quellnook folder. "
@@ -120,6 +195,10 @@ bool isQuellnook(const char* path)
     }
     if (IsDots(path)) {
         EvtPrint("[4.1] IsDots - \"%s\" not processed", display);
+        return false;
+    }
+    if (IsLink(path)) {
+        EvtPrint("[4.8] Link - \"%s\" not followed", display);
         return false;
     }
     EvtPrint("[4.2] IsDots is False - \"%s\" to be processed", display);

@@ -10,6 +10,9 @@ extern int QuellnookDepth;
 // The name, without its blanks and with a to z folded to upper case, is
 // "QUELLNOOK". Only the blank is dropped: a tab makes the name differ.
 bool isQuellnookName(const char* name);
+// Both tests see the names as the file system stores them, whatever the
+// request's spelling: 8.3 short names, letter case, slashes, "..", trailing
+// dots and blanks, a "\\?\" prefix.
 // A folder that encloses the item is protected. Each enclosing folder is
 // compared whole, extension included; the drive and the item's own name are
 // not compared.

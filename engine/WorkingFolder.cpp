@@ -6,6 +6,7 @@
 #include <vector>
 #include "EventLog.h"
 #include "FileShred.h"
+#include "Links.h"
 #include "NameList.h"
 #include "Paths.h"
 
@@ -119,9 +120,15 @@ BOOL DirectoryRemove(const char* path)
 
 void DelDir(const char* path)
 {
+    if (IsLink(path)) {
+        RemoveLink(path);
+        return;
+    }
     BOOL walked = WalkFolder(path, "DelDir", [](int kind, const char* entry) {
         if (kind == EntryFolder)
             DelDir(entry);
+        else if (kind == EntryLink)
+            RemoveLink(entry);
         else
             ::DeleteFileA(entry);
     });

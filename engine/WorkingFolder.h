@@ -27,5 +27,5 @@ BOOL DirectoryRemove(const char* path);
 
 // Deletes a folder and everything below it plainly: nothing is overwritten
 // and no file's attributes are changed, so a read-only file and the folders
-// above it stay.
+// above it stay. A link, the folder itself included, is removed, not followed.
 void DelDir(const char* path);

@@ -190,6 +190,23 @@ TEST_F(CommandLineTest, APathNotFoundEndsTheRunAndTheProgramStays)
     EXPECT_TRUE(Exists(after));
 }
 
+TEST_F(CommandLineTest, AWildcardIsAPathNotFound)
+{
+    boxes.Answer("FYI", IDOK);
+    std::string a = Item("a.txt");
+    std::string after = Item("after.txt");
+    for (const char* token : {"*", "*.*", "*.txt", "?.txt", "a.tx?"}) {
+        std::string path = work + "\\" + token;
+        size_t seen = boxes.Seen().size();
+        EXPECT_FALSE(Run("+m " + path + " " + after)) << token;
+        EXPECT_TRUE(Exists(a)) << token;
+        EXPECT_TRUE(Exists(after)) << token;
+        ASSERT_EQ(boxes.Seen().size(), seen + 1) << token;
+        EXPECT_EQ(boxes.Seen().back().text, "Error: \"" + path + "\" not found.");
+        EXPECT_FALSE(AutoExitArmed());
+    }
+}
+
 TEST_F(CommandLineTest, AnEmptyCommandLineDoesNothing)
 {
     EXPECT_FALSE(Run(""));

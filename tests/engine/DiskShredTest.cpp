@@ -39,7 +39,8 @@ int64_t FreeBytesOf(const char* root)
     return static_cast<int64_t>(free.QuadPart);
 }
 
-// Records the filler files that the job opens, and fails the open of one of
+// Records the filler files that the job opens for their content (not a look
+// at a name's attributes or where it leads), and fails the open of one of
 // them with a given system error.
 class OpenRecorder {
 public:
@@ -70,7 +71,8 @@ private:
                                   DWORD disposition, DWORD flags, HANDLE from)
     {
         std::string path = name;
-        if (path.find("VantrelXFreespace") != std::string::npos) {
+        const DWORD content = GENERIC_READ | GENERIC_WRITE | FILE_READ_DATA | FILE_WRITE_DATA | FILE_APPEND_DATA;
+        if (path.find("VantrelXFreespace") != std::string::npos && (access & content) != 0) {
             std::lock_guard<std::mutex> lock(active->mutex);
             active->opened.push_back(path);
             if (!active->failName.empty() && path.find(active->failName) != std::string::npos) {

@@ -23,6 +23,7 @@ using testing::Contains;
 using testing::ElementsAre;
 using testing::HasSubstr;
 using testing::IsEmpty;
+using testing::UnorderedElementsAre;
 using testing::Not;
 
 namespace {
@@ -116,6 +117,19 @@ TEST_F(FileJobTest, AMissingFileStillRunsTheJob)
     EXPECT_THAT(texts, Not(Contains(HasSubstr("Shredded file"))));
 }
 
+TEST_F(FileJobTest, ALinkToAFileIsRemovedAndWhatItPointsToKept)
+{
+    WriteWholeFile("D:\\target.txt", "keep me");
+    ASSERT_TRUE(MakeLink("D:\\docs\\link.txt", "D:\\target.txt"));
+    PassRecorder recorder;
+    Job("D:\\docs\\link.txt");
+    EXPECT_EQ(ReadWholeFile("D:\\target.txt"), "keep me");
+    EXPECT_TRUE(recorder.Passes().empty());
+    EXPECT_FALSE(Exists("D:\\docs\\link.txt"));
+    EXPECT_THAT(FilesIn("D:"), UnorderedElementsAre("docs", "target.txt"));
+    EXPECT_THAT(FilesIn("D:\\docs"), IsEmpty());
+}
+
 TEST_F(FileJobTest, AFileInsideAProtectedFolderIsRefusedBeforeAnythingStarts)
 {
     theDlg.check_log = 1;
@@ -144,6 +158,23 @@ TEST_F(FileJobTest, AFileInsideAProtectedFolderIsRefusedBeforeAnythingStarts)
     Job("D:\\docs\\Quellnook");
     EXPECT_FALSE(Exists("D:\\docs\\Quellnook"));
     EXPECT_EQ(boxes.Seen().size(), 1u);
+}
+
+TEST_F(FileJobTest, APreviousLogNameThatIsAFolderOrAWildcardIsLeftAlone)
+{
+    ::CreateDirectoryA("D:\\logs", nullptr);
+    WriteWholeFile("D:\\logs\\old.txt", "keep me");
+    WriteWholeFile("D:\\docs\\a.txt", "keep a");
+    for (const char* name : {"D:\\logs", "D:\\logs\\", "D:\\docs\\*", "D:\\docs\\?.txt", "D:\\logs\\old.tx?"}) {
+        PassRecorder recorder;
+        RunOnWorker([&] { ShredOldLog(name); });
+        EXPECT_TRUE(recorder.Passes().empty()) << name;
+        EXPECT_EQ(ReadWholeFile("D:\\logs\\old.txt"), "keep me") << name;
+        EXPECT_EQ(ReadWholeFile("D:\\docs\\a.txt"), "keep a") << name;
+        EXPECT_THAT(log->Lines(), Contains("Warning: activity log \"" + std::string(name) +
+                                           "\" is not a plain file - left alone")) << name;
+    }
+    EXPECT_THAT(FilesIn("D:"), UnorderedElementsAre("docs", "logs"));
 }
 
 TEST_F(FileJobTest, ThePreviousLogIsShreddedOnceWithOneBlockByTheFirstJobThatLogs)

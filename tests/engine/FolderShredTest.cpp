@@ -166,6 +166,107 @@ TEST_F(FolderShredTest, EveryFileGoesThroughAMirrorFolderAndEveryFolderIsRenamed
     EXPECT_EQ(at("Shredded folder: D:\\w"), end - 2);
 }
 
+// E: is the other drive of this program (tests/CMakeLists.txt). Links are
+// made from Linux: Wine shows a link to a folder as a reparse point and a
+// link to a file as the file itself.
+class FolderShredLinkTest : public FolderShredTest {
+protected:
+    void SetUp() override
+    {
+        FolderShredTest::SetUp();
+        EmptyFolder("E:");
+        Folder("E:\\outside");
+        WriteWholeFile("E:\\outside\\keep.txt", "keep outside");
+        WriteWholeFile("E:\\kept.txt", "keep file");
+        Folder("D:\\Quellnook");
+        WriteWholeFile("D:\\Quellnook\\q.txt", "keep protected");
+    }
+    void TearDown() override
+    {
+        // Before their targets go: Wine lists no link whose target is gone.
+        for (const std::string& link : links)
+            RemoveLinkFromLinux(link);
+        EmptyFolder("D:");
+        EmptyFolder("E:");
+        FolderShredTest::TearDown();
+    }
+    void Link(const std::string& link, const std::string& target)
+    {
+        links.push_back(link);
+        ASSERT_TRUE(MakeLink(link, target)) << link;
+    }
+    void ExpectTargetsKept()
+    {
+        EXPECT_EQ(ReadWholeFile("E:\\outside\\keep.txt"), "keep outside");
+        EXPECT_EQ(ReadWholeFile("E:\\kept.txt"), "keep file");
+        EXPECT_EQ(ReadWholeFile("D:\\Quellnook\\q.txt"), "keep protected");
+    }
+    // Wine opens, moves and deletes what a link to a folder points to, never
+    // the link: such a link stays, reported.
+    std::string LeftInPlace(const std::string& link)
+    {
+        return "Warning: link \"" + link + "\" left in place - the system would remove what it points to with it";
+    }
+
+    std::vector<std::string> links;
+};
+
+TEST_F(FolderShredLinkTest, LinksInTheTreeAreRemovedNeverFollowed)
+{
+    MakeTree();
+    Link("D:\\w\\link", "E:\\outside");
+    Link("D:\\w\\s\\lnk", "D:\\Quellnook");
+    Link("D:\\w\\flink", "E:\\kept.txt");
+    PassRecorder recorder;
+    Job("D:\\w");
+    ExpectTargetsKept();
+    EXPECT_EQ(recorder.Passes().size(), 4u);  // a.txt, two blocks of b.txt, c.txt
+    EXPECT_EQ(BytesTotal.load(), 8 + 1500000 + 8);
+    EXPECT_FALSE(Exists("D:\\w\\flink"));
+    EXPECT_THAT(FilesIn("D:\\w"), UnorderedElementsAre("link", "s"));
+    EXPECT_THAT(FilesIn("D:\\w\\s"), ElementsAre("lnk"));
+    EXPECT_THAT(log->Lines(), Contains(LeftInPlace("D:\\w\\link")));
+    EXPECT_THAT(log->Lines(), Contains(LeftInPlace("D:\\w\\s\\lnk")));
+}
+
+TEST_F(FolderShredLinkTest, AJobStartingAtALinkNeitherCountsNorShredsThroughIt)
+{
+    Link("D:\\start", "E:\\outside");
+    PassRecorder recorder;
+    Job("D:\\start");
+    ExpectTargetsKept();
+    EXPECT_TRUE(recorder.Passes().empty());
+    EXPECT_EQ(BytesTotal.load(), 1);
+    EXPECT_THAT(log->Lines(), Contains(LeftInPlace("D:\\start")));
+}
+
+TEST_F(FolderShredLinkTest, TheProtectedFolderSearchDoesNotFollowALink)
+{
+    Folder("E:\\outside\\Quellnook");
+    Folder("D:\\w");
+    WriteWholeFile("D:\\w\\a.txt", "secret a");
+    Link("D:\\w\\link", "E:\\outside");
+    Job("D:\\w");
+    EXPECT_THAT(boxes.Seen(), IsEmpty());
+    EXPECT_THAT(FilesIn("D:\\w"), ElementsAre("link"));
+    ExpectTargetsKept();
+}
+
+TEST_F(FolderShredLinkTest, ClearingAWorkingFolderRemovesItsLinks)
+{
+    Folder("D:\\Shredder");
+    Link("D:\\Shredder\\flink", "E:\\kept.txt");
+    Link("D:\\Shredder\\link", "E:\\outside");
+    DelDir("D:\\Shredder\\");
+    ExpectTargetsKept();
+    EXPECT_THAT(FilesIn("D:\\Shredder"), ElementsAre("link"));
+    RemoveLinkFromLinux("D:\\Shredder\\link");
+    ASSERT_TRUE(::RemoveDirectoryA("D:\\Shredder"));
+    Link("D:\\Shredder", "E:\\outside");
+    DelDir("D:\\Shredder\\");
+    ExpectTargetsKept();
+}
+
 TEST_F(FolderShredTest, WithoutTheFolderOptionNothingIsAsked)
 {
     MakeTree();

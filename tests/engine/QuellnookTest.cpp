@@ -4,6 +4,9 @@
 #include "Boxes.h"
 #include "EventLog.h"
 #include "Fixture.h"
+#include "FileJob.h"
+#include "FolderShred.h"
+#include "WorkingFolder.h"
 #include "Quellnook.h"
 #include "VantrelDlg.h"
 
@@ -161,6 +164,40 @@ TEST_F(QuellnookTest, AFolderThatCannotBeListedHoldsNothingProtected)
     EXPECT_FALSE(Test("D:\\top\\.."));
     EXPECT_THAT(log->Lines(), testing::Contains("[4.1] IsDots - \"D:\\top\\..\" not processed"));
     EXPECT_THAT(boxes.Seen(), IsEmpty());
+}
+
+// Every spelling of the protected folder that the system takes for it: the
+// file job on a file inside, the folder job on a subfolder and on the folder
+// itself are each refused, and what the folder holds stays.
+TEST_F(QuellnookTest, EverySpellingOfAProtectedFolderIsRefused)
+{
+    MakeFolders({"D:\\Quellnook", "D:\\x"});
+    char shortName[MAX_PATH] = "";
+    ASSERT_GT(::GetShortPathNameA("D:\\Quellnook", shortName, sizeof shortName), 0u);
+    ASSERT_STRNE(shortName, "D:\\Quellnook");
+    const std::string spellings[] = {
+        shortName, "\\\\?\\" + std::string(shortName), "D:\\QUELLNOOK", "d:/quellnook", "D:\\Quellnook.",
+        "D:\\Quellnook ", "D:\\Quellnook. .", "D:\\x\\..\\Quellnook", "\\\\?\\D:\\Quellnook",
+        "D:\\x\\..\\" + std::string(shortName + 3),
+    };
+    for (const std::string& spelling : spellings) {
+        for (const std::string& item : {spelling + "\\a.txt", spelling + "\\sub", spelling}) {
+            ::CreateDirectoryA("D:\\Quellnook", nullptr);
+            ::CreateDirectoryA("D:\\Quellnook\\sub", nullptr);
+            WriteWholeFile("D:\\Quellnook\\a.txt", "keep a");
+            WriteWholeFile("D:\\Quellnook\\sub\\b.txt", "keep b");
+            size_t seen = boxes.Seen().size();
+            RunOnWorker([&] {
+                if (item == spelling + "\\a.txt")
+                    ShredFile(item.c_str());
+                else
+                    ShredFolder(item.c_str());
+            });
+            EXPECT_EQ(boxes.Seen().size(), seen + 1) << item;
+            EXPECT_EQ(ReadWholeFile("D:\\Quellnook\\a.txt"), "keep a") << item;
+            EXPECT_EQ(ReadWholeFile("D:\\Quellnook\\sub\\b.txt"), "keep b") << item;
+        }
+    }
 }
 
 }  // namespace

@@ -1,8 +1,10 @@
 #include "Fixture.h"
 #include <cstring>
+#include <functional>
 #include <fstream>
 #include <sstream>
 #include "EventLog.h"
+#include "Links.h"
 #include "VantrelApp.h"
 #include "VantrelDlg.h"
 
@@ -76,6 +78,70 @@ void SetLogFilename(const std::string& name)
     theDlg.log_filename = name.c_str();
 }
 
+namespace {
+
+// The Linux name that Wine gives a Windows path.
+std::string UnixName(const std::string& path)
+{
+    using UnixFileName = char*(CDECL*)(LPCWSTR);
+    auto unixFileName = reinterpret_cast<UnixFileName>(
+        reinterpret_cast<void*>(::GetProcAddress(::GetModuleHandleA("kernel32.dll"), "wine_get_unix_file_name")));
+    wchar_t wide[MAX_PATH];
+    if (unixFileName == nullptr || ::MultiByteToWideChar(CP_ACP, 0, path.c_str(), -1, wide, MAX_PATH) == 0)
+        return "";
+    char* name = unixFileName(wide);
+    std::string unixName = name != nullptr ? name : "";
+    ::HeapFree(::GetProcessHeap(), 0, name);
+    return unixName;
+}
+
+// Wine starts a Linux program but cannot wait for it: done tells when it has
+// had its effect.
+bool RunLinux(const char* program, const std::string& arguments, const std::function<bool()>& done)
+{
+    std::string commandLine = std::string(program) + " " + arguments;
+    STARTUPINFOA startup = {};
+    startup.cb = sizeof startup;
+    PROCESS_INFORMATION process = {};
+    std::string image = std::string("Z:") + program;
+    if (!::CreateProcessA(image.c_str(), &commandLine[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
+                          &process))
+        return false;
+    ::CloseHandle(process.hThread);
+    ::CloseHandle(process.hProcess);
+    for (int i = 0; i < 1000; ++i, ::Sleep(10))
+        if (done())
+            return true;
+    return false;
+}
+
+}  // namespace
+
+bool MakeLink(const std::string& link, const std::string& target)
+{
+    std::string unixLink = UnixName(link), unixTarget = UnixName(target);
+    return !unixLink.empty() && !unixTarget.empty() &&
+           RunLinux("/bin/ln", "-sfn \"" + unixTarget + "\" \"" + unixLink + "\"", [&link] {
+               WIN32_FIND_DATAA found;
+               HANDLE find = ::FindFirstFileA(link.c_str(), &found);
+               if (find != INVALID_HANDLE_VALUE)
+                   ::FindClose(find);
+               return find != INVALID_HANDLE_VALUE;
+           });
+}
+
+bool RemoveLinkFromLinux(const std::string& link)
+{
+    std::string unixLink = UnixName(link);
+    return !unixLink.empty() && RunLinux("/bin/rm", "-f \"" + unixLink + "\"", [&link] {
+        WIN32_FIND_DATAA found;
+        HANDLE find = ::FindFirstFileA(link.c_str(), &found);
+        if (find != INVALID_HANDLE_VALUE)
+            ::FindClose(find);
+        return find == INVALID_HANDLE_VALUE;
+    });
+}
+
 void EmptyFolder(const std::string& folder)
 {
     ::CreateDirectoryA(folder.c_str(), nullptr);
@@ -88,6 +154,12 @@ void EmptyFolder(const std::string& folder)
         if (name == "." || name == "..")
             continue;
         std::string path = folder + "\\" + name;
+        // Wine deletes what a link points to rather than the link, and finds
+        // nothing to delete at a link whose target is gone.
+        if (IsLink(path.c_str(), entry.dwFileAttributes) || !Exists(path)) {
+            RemoveLinkFromLinux(path);
+            continue;
+        }
         ::SetFileAttributesA(path.c_str(), FILE_ATTRIBUTE_NORMAL);
         if (entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
             EmptyFolder(path);

@@ -29,10 +29,16 @@ std::string PercentText();
 // Names the activity log, as the dialog does, under the option lock.
 void SetLogFilename(const std::string& name);
 
-// Deletes everything below a folder (clearing attributes first), leaving the
-// folder itself; creates it when missing.
+// Deletes everything below a folder (clearing attributes first), links
+// removed without following them, leaving the folder itself; creates it when
+// missing.
 void EmptyFolder(const std::string& folder);
 bool Exists(const std::string& path);
+// A symbolic link at link to target, made from the Linux side (Wine's
+// CreateSymbolicLink does nothing), and its removal from there; false when
+// the link did not appear or go within ten seconds.
+bool MakeLink(const std::string& link, const std::string& target);
+bool RemoveLinkFromLinux(const std::string& link);
 // The names in a folder, in listing order, without the dot entries.
 std::vector<std::string> FilesIn(const std::string& folder);
 // The lines of the activity log at path without their time stamps.

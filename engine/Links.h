@@ -1,0 +1,17 @@
+// Links: a symbolic link, junction or mount point names something that lives
+// elsewhere, which nobody asked to shred. No job goes through one; the link
+// alone is removed.
+#pragma once
+#include <windows.h>
+
+// The entry at path, whose attributes are given (as listed, or
+// GetFileAttributesA), is a link: a reparse point, or a name that leads
+// somewhere other than its own folder. Wine shows a link to a file as the file
+// itself; only where the name leads tells it apart.
+bool IsLink(const char* path, DWORD attributes);
+// The same for a path whose attributes are not at hand.
+bool IsLink(const char* path);
+
+// Removes the link at path and never what it points to. FALSE, with a
+// report, when the system offers no way to remove the link alone: it stays.
+BOOL RemoveLink(const char* path);
