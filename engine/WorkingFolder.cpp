@@ -49,7 +49,10 @@ void ShredLeftovers(const char* folder)
 {
     std::vector<std::string> folders, files;
     BOOL walked = WalkFolder(folder, "ShredLeftovers", [&](int kind, const char* entry) {
-        (kind == EntryFolder ? folders : files).push_back(entry);
+        if (kind == EntryLink)
+            RemoveLink(entry);
+        else
+            (kind == EntryFolder ? folders : files).push_back(entry);
     });
     for (const std::string& sub : folders)
         ShredLeftovers(sub.c_str());
