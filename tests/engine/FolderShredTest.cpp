@@ -220,7 +220,7 @@ TEST_F(FolderShredLinkTest, LinksInTheTreeAreRemovedNeverFollowed)
     PassRecorder recorder;
     Job("D:\\w");
     ExpectTargetsKept();
-    EXPECT_EQ(recorder.Passes().size(), 4u);  // a.txt, two blocks of b.txt, c.txt
+    EXPECT_EQ(BlockPasses(recorder.Passes()).size(), 4u);  // a.txt, two blocks of b.txt, c.txt
     EXPECT_EQ(BytesTotal.load(), 8 + 1500000 + 8);
     EXPECT_FALSE(Exists("D:\\w\\flink"));
     EXPECT_THAT(FilesIn("D:\\w"), UnorderedElementsAre("link", "s"));
