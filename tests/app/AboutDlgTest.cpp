@@ -100,8 +100,17 @@ SeenAbout ClickAboutAndReadTheBox()
         seen.mainWindowEnabled = ::IsWindowEnabled(theDlg.m_hWnd) != FALSE;
         ::PostMessageA(box, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
     });
+    // Should the reader miss the box, a timer of this thread, which the box's
+    // modal loop still serves, closes it: the test fails instead of waiting
+    // for CTest's timeout.
+    UINT_PTR guard = ::SetTimer(nullptr, 0, 15000, [](HWND, UINT, UINT_PTR, DWORD) {
+        HWND box = ::FindWindowA("#32770", "About Vantrel");
+        if (box != nullptr)
+            ::EndDialog(box, IDCANCEL);
+    });
     theDlg.SendMessage(WM_COMMAND, MAKEWPARAM(IDC_ABOUT, BN_CLICKED),
                        reinterpret_cast<LPARAM>(theDlg.GetDlgItem(IDC_ABOUT)));
+    ::KillTimer(nullptr, guard);
     reader.join();
     return seen;
 }

@@ -18,14 +18,14 @@ protected:
     {
         ProgramTest::SetUp();
         folder = TestFolder("e2e-jobs");
-        EmptyFolder(kDriveRoot);
+        ASSERT_TRUE(EmptyTestDrive("D:")) << "D: is no drive of the test rig's: nothing is touched";
         // No questions unless a test asks for them.
         WriteDword(kSettingsKey, "CheckFiles", 0);
         WriteDword(kSettingsKey, "CheckFolders", 0);
     }
     void TearDown() override
     {
-        EmptyFolder(kDriveRoot);
+        EmptyTestDrive("D:");
         ProgramTest::TearDown();
     }
     std::string Item(const std::string& name, size_t size = 3000)

@@ -19,14 +19,15 @@ fail() {
 }
 
 # run_disk_case PROGRAM TEST [NAME=VALUE...]: runs one test of a test program
-# with drive V: on the image and the names given in its environment; the
+# with drive V: on the image (and D:, which the program's fixture empties, on
+# a folder of the test's own) and the names given in its environment; the
 # script ends, showing the test's output, unless the test passed. The output
 # is left in disk_case_output.
 run_disk_case() {
     local program=$1 test=$2
     shift 2
     disk_case_output=$(env VANTREL_DISK_DRIVE="$drive" "$@" "$WINE_RUN" "$WINE_PREFIX" --from "$WINE_TEMPLATE" \
-        --test-drive "$drive=$work/mnt" "$TEST_BIN/$program.exe" --gtest_filter="$test" 2>&1) \
+        --test-drive "$drive=$work/mnt" --test-drive "D:=$work/d" "$TEST_BIN/$program.exe" --gtest_filter="$test" 2>&1) \
         || { echo "$disk_case_output"; exit 1; }
     echo "$disk_case_output" | grep -q "^\[       OK \] $test" || { echo "$disk_case_output"; exit 1; }
 }
