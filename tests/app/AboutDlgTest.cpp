@@ -77,6 +77,13 @@ struct SeenAbout {
     bool mainWindowEnabled = true;
 };
 
+void CALLBACK CloseTheAboutBox(HWND, UINT, UINT_PTR, DWORD)
+{
+    HWND box = ::FindWindowA("#32770", "About Vantrel");
+    if (box != nullptr)
+        ::EndDialog(box, IDCANCEL);
+}
+
 SeenAbout ClickAboutAndReadTheBox()
 {
     SeenAbout seen;
@@ -100,8 +107,13 @@ SeenAbout ClickAboutAndReadTheBox()
         seen.mainWindowEnabled = ::IsWindowEnabled(theDlg.m_hWnd) != FALSE;
         ::PostMessageA(box, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
     });
+    // Should the reader miss the box, a timer of this thread, which the box's
+    // modal loop still serves, closes it: the test fails instead of waiting
+    // for CTest's timeout.
+    UINT_PTR guard = ::SetTimer(nullptr, 0, 15000, &CloseTheAboutBox);
     theDlg.SendMessage(WM_COMMAND, MAKEWPARAM(IDC_ABOUT, BN_CLICKED),
                        reinterpret_cast<LPARAM>(theDlg.GetDlgItem(IDC_ABOUT)));
+    ::KillTimer(nullptr, guard);
     reader.join();
     return seen;
 }

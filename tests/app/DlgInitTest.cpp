@@ -52,9 +52,10 @@ protected:
     static bool Enabled(int id) { return ::IsWindowEnabled(theDlg.GetDlgItem(id)) != FALSE; }
 };
 
-// Runs first: everything here is the state that the initialisation left.
+// Everything here is the state that the initialisation left.
 TEST_F(DlgInitTest, InitialisationShowsTheLoadedSettings)
 {
+    RecreateMainDialog(&StoreShortWindow);
     // The template's sample names give way to the empty members.
     EXPECT_EQ(Text(IDC_CURRENT_FOLDER), "");
     EXPECT_EQ(Text(IDC_CURRENT_FILE), "");

@@ -8,12 +8,14 @@
 #include "ImportHook.h"
 #include "JobLock.h"
 #include "JobRequests.h"
+#include "PassRecorder.h"
 #include "VantrelDlg.h"
 
 namespace {
 
 using testing::ElementsAre;
 using testing::HasSubstr;
+using testing::IsEmpty;
 
 // The Open dialog as the Shred File request shows it, answered by the test:
 // what it was given, and the file "chosen" (none: Cancel).
@@ -40,7 +42,7 @@ protected:
     {
         EnsureMainDialog();
         SwitchOptionsOff();
-        EmptyFolder("D:");
+        ASSERT_TRUE(EmptyTestDrive("D:")) << "D: is no drive of the test rig's: nothing is touched";
         theDlg.EnableControls(TRUE);
         log.reset(new EventLogCapture(TestFolder("jobrequests-log")));
     }
@@ -81,7 +83,7 @@ TEST_F(JobRequestsTest, ShredFileOffersTheLastFileChosenAndCancelGivesTheControl
     EXPECT_EQ(openDialogs[0].file, "");
     EXPECT_EQ(openDialogs[1].file, "D:\\victim.txt");
     EXPECT_THAT(log->LinesStartingWith("Shred File"), ElementsAre("Shred File", "Shred File"));
-    EXPECT_EQ(PercentText(), "0.0%");
+    EXPECT_EQ(PercentShown("0.0%"), "0.0%");
 }
 
 // The first character of the drive list's text is the drive; an empty text
@@ -97,6 +99,9 @@ TEST_F(JobRequestsTest, ShredFreespaceTakesTheFirstCharacterOfTheDriveText)
         {"", "Disk 'C:'", "C:\\Vantrel X Freespace"},
     };
     boxes.Answer("Confirm Disk Shred", IDCANCEL);
+    // Should a job go on past the question, it writes nothing.
+    std::unique_ptr<PassRecorder> writes = WritesOffTheDisk("D:\\probe");
+    ASSERT_NE(writes, nullptr);
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
         theDlg.SetDlgItemText(IDC_DRIVE, c.text);
@@ -110,6 +115,7 @@ TEST_F(JobRequestsTest, ShredFreespaceTakesTheFirstCharacterOfTheDriveText)
         ::RemoveDirectoryA(c.folder);
     }
     EXPECT_THAT(log->LinesStartingWith("Shred Disk Free Space"), testing::SizeIs(2));
+    EXPECT_THAT(writes->Passes(), IsEmpty());
 }
 
 }  // namespace

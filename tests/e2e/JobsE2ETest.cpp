@@ -18,14 +18,14 @@ protected:
     {
         ProgramTest::SetUp();
         folder = TestFolder("e2e-jobs");
-        EmptyFolder(kDriveRoot);
+        ASSERT_TRUE(EmptyTestDrive("D:")) << "D: is no drive of the test rig's: nothing is touched";
         // No questions unless a test asks for them.
         WriteDword(kSettingsKey, "CheckFiles", 0);
         WriteDword(kSettingsKey, "CheckFolders", 0);
     }
     void TearDown() override
     {
-        EmptyFolder(kDriveRoot);
+        EmptyTestDrive("D:");
         ProgramTest::TearDown();
     }
     std::string Item(const std::string& name, size_t size = 3000)
@@ -86,20 +86,19 @@ TEST_F(JobsTest, APathNotFoundStopsTheRunAndTheProgramStaysOpen)
 }
 
 // A fatal report on the command line's thread: the program ends with the
-// status -1 from its message loop, and nothing of the file job goes on.
-TEST_F(JobsTest, AFileThatCannotBeOpenedEndsTheProgramWithStatusMinusOne)
+// status -1 from its message loop, and nothing of the job goes on. A file in
+// the working folder's place keeps the file from being moved there, which
+// ends the program with the file under its own name.
+TEST_F(JobsTest, AFileThatCannotBeMovedAwayEndsTheProgramWithStatusMinusOne)
 {
-    std::string held = Item("held.txt");
-    // Open without delete sharing: the job cannot move it away to shred it.
-    HANDLE file = ::CreateFileA(held.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
-                                FILE_ATTRIBUTE_NORMAL, nullptr);
-    ASSERT_NE(file, INVALID_HANDLE_VALUE);
-    Vantrel program(held);
+    WriteWholeFile("D:\\Shredder", "not a folder");
+    WriteWholeFile("D:\\a.txt", std::string(3000, 'x'));
+    Vantrel program("D:\\a.txt");
     ASSERT_NE(program.MainWindow(), nullptr);
     EXPECT_THAT(program.AnswerBox("FYI", IDOK), testing::StartsWith("Disk is inaccessible."));
     EXPECT_EQ(program.WaitForExit(), static_cast<DWORD>(-1));
-    ::CloseHandle(file);
-    EXPECT_EQ(ReadWholeFile(held), std::string(3000, 'x'));
+    EXPECT_EQ(ReadWholeFile("D:\\a.txt"), std::string(3000, 'x'));
+    EXPECT_EQ(ReadWholeFile("D:\\Shredder"), "not a folder");
 }
 
 TEST_F(JobsTest, AClickDuringTheCountdownKeepsTheProgramOpen)

@@ -4,8 +4,11 @@
 #                                    byte and given back whole
 #   DiskShredDisk.sh KIND SIZE       KIND ext4 or ntfs: a file holding a marker text is written
 #                                    and deleted plainly from the Linux side, the free space is
-#                                    shredded, and the raw image must no longer hold the marker;
-#                                    SIZE small (a few hundred bytes) or blocks (several MB)
+#                                    shredded, and the raw image must no longer hold the marker
+#                                    where the fill could reach it; SIZE small (a few hundred
+#                                    bytes) or blocks (several MB). A second deleted file of
+#                                    3 MB (more than ext4 keeps back), outside NTFS's file
+#                                    table too, shows that the fill reached the free space.
 # Run by CTest (vantrel_disk_test), which gives the tools and folders in the
 # environment.
 set -euo pipefail
@@ -18,6 +21,7 @@ mount_test_drive "$kind" "$size"
 free_kb() { df -k --output=avail "$work/mnt" | tail -n 1 | tr -d ' '; }
 
 marker="VantrelFreeMarker$$x$RANDOM"
+reach="VantrelReachMarker$$x$RANDOM"
 if [ "$kind" != tmpfs ]; then
     case "$case" in
     small) repeat=10 ;;          # a few hundred bytes
@@ -25,31 +29,50 @@ if [ "$kind" != tmpfs ]; then
     *) echo "unknown case $case" >&2; exit 2 ;;
     esac
     mkdir -p "$work/mnt/docs"
-    tr "\n" " " < <(yes "$marker" | head -n "$repeat") >"$work/mnt/docs/deleted.txt"
+    write_marker_file "$work/mnt/docs/deleted.txt" "$repeat"
+    write_marker_file "$work/mnt/docs/reach.txt" 110000 "$reach"
     sync
-    rm "$work/mnt/docs/deleted.txt"
+    rm "$work/mnt/docs/deleted.txt" "$work/mnt/docs/reach.txt"
     sync
-    before=$("$DISK_IMAGE" count "$work" "$marker")
-    if [ "$before" -eq 0 ]; then
-        echo "the marker never reached the image, or its deletion cleared it" >&2
-        exit 1
-    fi
+    marker_written
+    [ "$(marker_count "$reach")" -gt 0 ] || fail "the second marker never reached the image"
+fi
+if [ "$kind" = ext4 ]; then
+    block_size=$(stat -f -c %S "$work/mnt")
+    reserved=$(ext4_reserved_clusters)
 fi
 before_kb=$(free_kb)
 
 run_disk_case DiskShredTest DiskShredTest.FillsTheFreeSpaceOfADiskImage
 echo "$disk_case_output" | grep '^free bytes' || true
-if [ -e "$work/mnt/Vantrel X Freespace" ]; then
-    echo "the free-space folder is still there" >&2
-    exit 1
-fi
+[ ! -e "$work/mnt/Vantrel X Freespace" ] || fail "the free-space folder is still there"
 after_kb=$(free_kb)
 echo "$kind: ${before_kb} KB free before the job, ${after_kb} KB after"
 # Everything that the fill took is given back.
-[ $((before_kb - after_kb)) -le 64 ] || { echo "the fill kept $((before_kb - after_kb)) KB" >&2; exit 1; }
+[ $((before_kb - after_kb)) -le 64 ] || fail "the fill kept $((before_kb - after_kb)) KB"
 [ "$kind" = tmpfs ] && exit 0
 
 "$DISK_IMAGE" unmount "$work"
-after=$("$DISK_IMAGE" count "$work" "$marker")
-echo "$kind $case: the deleted file's marker stood $before times in the image before the job, $after after"
-[ "$after" -eq 0 ]
+after=$(marker_count)
+echo "$kind $case: the deleted file's marker stood $marker_before times in the image before the job, $after after;" \
+     "the second file's $(marker_count "$reach") times after"
+case "$kind $case" in
+"ntfs small")
+    marker_only_inside_mft
+    [ "$(marker_count "$reach")" -eq 0 ] || fail "the second marker is still in the image"
+    ;;
+ext4*)
+    # ext4 keeps part of its free space out of reach of every file, root's
+    # included: its reserved clusters, and the last blocks that a growing file
+    # would need for its extent tree. A deleted file's blocks among them keep
+    # their content however full the fill makes the drive; every other block
+    # of it must have been overwritten.
+    blocks=$(marker_blocks "$block_size" "$marker" "$reach")
+    echo "ext4 $case: the marker is left in $blocks blocks of $block_size bytes; $reserved clusters are reserved"
+    [ "$after" -le "$marker_before" ] || fail "the job left more copies of the marker than it found"
+    [ "$blocks" -le "$reserved" ] || fail "the marker is left in more blocks than ext4 keeps out of reach"
+    ;;
+*)
+    [ "$after" -eq 0 ] && [ "$(marker_count "$reach")" -eq 0 ] || fail "the marker is still in the image"
+    ;;
+esac

@@ -92,44 +92,16 @@ private:
 };
 OpenRecorder* OpenRecorder::active = nullptr;
 
-// A recorder that keeps every write off the disk, the file pointer moving on
-// as if it were made; checked first on a file of its own, since the job it
-// watches would otherwise fill this machine's own drive. Null when the check
-// fails.
-std::unique_ptr<PassRecorder> WritesOffTheDisk()
-{
-    const std::string probe = std::string(kFolder) + "-probe";
-    bool skipped = false;
-    {
-        PassRecorder recorder;
-        recorder.SkipWritesBelow(INT64_MAX);
-        CFile file;
-        if (file.Open(probe.c_str(), CFile::modeCreate | CFile::modeWrite)) {
-            file.Write(WriteBuf, 1000);
-            file.Flush();
-            file.Close();
-            std::vector<FilePass> passes = recorder.Passes();
-            skipped = passes.size() == 1 && passes[0].kind == "-" && ReadWholeFile(probe).empty();
-        }
-    }
-    ::DeleteFileA(probe.c_str());
-    if (!skipped)
-        return nullptr;
-    std::unique_ptr<PassRecorder> recorder(new PassRecorder);
-    recorder->SkipWritesBelow(INT64_MAX);
-    recorder->KeepBytes(false);
-    return recorder;
-}
-
 // D: is this program's own drive (tests/CMakeLists.txt maps it): a folder of
-// this machine's disk. Only jobs that end at the question, or whose writes a
-// PassRecorder keeps off the disk, run there.
+// this machine's disk. Every job that writes, or that should end at the
+// question (C:'s too), runs with a PassRecorder that keeps its writes off the
+// disk, so that a job that went on would not fill the drive.
 class DiskShredTest : public testing::Test {
 protected:
     void SetUp() override
     {
         EnsureMainDialog();
-        EmptyFolder("D:");
+        ASSERT_TRUE(EmptyTestDrive("D:")) << "D: is no drive of the test rig's: nothing is touched";
         SetPassOptions({1, WP_ZEROS, 0, 0, 0, -1});
         theDlg.check_log = 0;
         logPath = TestFolder("diskshred-activity") + "\\activity.txt";
@@ -170,10 +142,15 @@ TEST_F(DiskShredTest, CancelLeavesAnEmptyFolderThatTheNextJobClears)
     boxes.Answer("Confirm Disk Shred", IDCANCEL);
     int64_t freeBefore = FreeBytesOf("D:\\");
     static char letter = 'D';
-    theDlg.EnableControls(FALSE);
-    ASSERT_NE(AfxBeginThread(ShredDiskThread, &letter), nullptr);
-    EXPECT_TRUE(PumpUntil([] { return theDlg.show_log_button.IsWindowEnabled() != FALSE; }));
-    EXPECT_TRUE(PumpUntil([] { return !IsJobRunning(); }));
+    {
+        std::unique_ptr<PassRecorder> writes = WritesOffTheDisk(std::string(kFolder) + "-probe");
+        ASSERT_NE(writes, nullptr);
+        theDlg.EnableControls(FALSE);
+        ASSERT_NE(AfxBeginThread(ShredDiskThread, &letter), nullptr);
+        EXPECT_TRUE(PumpUntil([] { return theDlg.show_log_button.IsWindowEnabled() != FALSE; }));
+        EXPECT_TRUE(PumpUntil([] { return !IsJobRunning(); }));
+        EXPECT_THAT(writes->Passes(), IsEmpty());
+    }
     int64_t freeAfter = FreeBytesOf("D:\\");
 
     ASSERT_EQ(boxes.Seen().size(), 1u);
@@ -186,7 +163,7 @@ TEST_F(DiskShredTest, CancelLeavesAnEmptyFolderThatTheNextJobClears)
     // The drive's free bytes, measured while this machine's other work goes on.
     EXPECT_GT(BytesTotal.load(), std::min(freeBefore, freeAfter) - (INT64_C(256) << 20));
     EXPECT_LT(BytesTotal.load(), std::max(freeBefore, freeAfter) + (INT64_C(256) << 20));
-    EXPECT_EQ(PercentText(), "0.0%");
+    EXPECT_EQ(PercentShown("0.0%"), "0.0%");
     EXPECT_THAT(log->Lines(), Contains("ShredDisk('D:\\Vantrel X Freespace\\')"));
     std::vector<std::string> texts = LogTexts(logPath);
     ASSERT_GE(texts.size(), 5u);
@@ -228,7 +205,10 @@ TEST_F(DiskShredTest, LetterZeroIsDriveC)
 {
     theDlg.check_log = 1;
     boxes.Answer("Confirm Disk Shred", IDCANCEL);
+    std::unique_ptr<PassRecorder> writes = WritesOffTheDisk(std::string(kFolder) + "-probe");
+    ASSERT_NE(writes, nullptr);
     Job('\0');
+    EXPECT_THAT(writes->Passes(), IsEmpty());
     ASSERT_EQ(boxes.Seen().size(), 1u);
     EXPECT_THAT(boxes.Seen()[0].text, testing::HasSubstr("Disk 'C:'"));
     EXPECT_TRUE(Exists("C:\\Vantrel X Freespace"));
@@ -242,7 +222,7 @@ TEST_F(DiskShredTest, FillerFilesAreNumberedAndHoldTwoThousandBlocksEach)
 {
     theDlg.check_log = 1;
     boxes.Answer("Confirm Disk Shred", IDOK);
-    std::unique_ptr<PassRecorder> writes = WritesOffTheDisk();
+    std::unique_ptr<PassRecorder> writes = WritesOffTheDisk(std::string(kFolder) + "-probe");
     ASSERT_NE(writes, nullptr);
     PassRecorder& recorder = *writes;
     // Three blocks into the second file the drive is full.
@@ -270,7 +250,7 @@ TEST_F(DiskShredTest, FillerFilesAreNumberedAndHoldTwoThousandBlocksEach)
     }
     EXPECT_EQ(BytesDone.load(), 2003 * K);
     EXPECT_FALSE(Exists(kFolder));
-    EXPECT_EQ(PercentText(), "100.0%");
+    EXPECT_EQ(PercentShown("100.0%"), "100.0%");
     EXPECT_THAT(Reports(), IsEmpty());
     std::vector<std::string> texts = LogTexts(logPath);
     ASSERT_GE(texts.size(), 6u);
@@ -284,7 +264,7 @@ TEST_F(DiskShredTest, AFullDriveWithoutRoomForAnotherFileEndsTheFill)
 {
     theDlg.check_log = 1;
     boxes.Answer("Confirm Disk Shred", IDOK);
-    std::unique_ptr<PassRecorder> writes = WritesOffTheDisk();
+    std::unique_ptr<PassRecorder> writes = WritesOffTheDisk(std::string(kFolder) + "-probe");
     ASSERT_NE(writes, nullptr);
     PassRecorder& recorder = *writes;
     recorder.FailWritesFrom(2100, ERROR_DISK_FULL);
@@ -328,7 +308,7 @@ TEST_P(DiskShredWriteFailureTest, OnlyAFullDriveEndsTheFillAsDone)
     boxes.Answer("Confirm Disk Shred", IDOK);
     bool folderAtBox = true;
     boxes.Answer("FYI", IDOK, [&] { folderAtBox = Exists(kFolder); });
-    std::unique_ptr<PassRecorder> writes = WritesOffTheDisk();
+    std::unique_ptr<PassRecorder> writes = WritesOffTheDisk(std::string(kFolder) + "-probe");
     ASSERT_NE(writes, nullptr);
     PassRecorder& recorder = *writes;
     if (c.failOnce != 0)
@@ -387,7 +367,7 @@ TEST_F(DiskShredTest, AFailureOutsideAPassEndsTheFillAndStillClearsTheDrive)
 {
     theDlg.check_log = 1;
     boxes.Answer("Confirm Disk Shred", IDOK);
-    std::unique_ptr<PassRecorder> writes = WritesOffTheDisk();
+    std::unique_ptr<PassRecorder> writes = WritesOffTheDisk(std::string(kFolder) + "-probe");
     ASSERT_NE(writes, nullptr);
     PassRecorder& recorder = *writes;
     recorder.FailWritesFrom(100, ERROR_DISK_FULL);  // should the move above miss its mark
@@ -401,7 +381,7 @@ TEST_F(DiskShredTest, AFailureOutsideAPassEndsTheFillAndStillClearsTheDrive)
     EXPECT_THAT(Reports(), ElementsAre("Error: ShredDisk: the fill of D:\\ stopped (cfe=6)"));
     std::vector<std::string> texts = LogTexts(logPath);
     EXPECT_EQ(texts.end()[-2], "Failed to Shred disk: D");
-    EXPECT_EQ(PercentText(), "100.0%");
+    EXPECT_EQ(PercentShown("100.0%"), "100.0%");
 }
 
 // GetDiskFreeSpaceExA missing from kernel32, as on the oldest systems; and a
@@ -427,6 +407,8 @@ BOOL WINAPI FailingGetDiskFreeSpace(LPCSTR root, LPDWORD spc, LPDWORD bps, LPDWO
 TEST_F(DiskShredTest, WithoutTheNewerQueryTheFreeClustersCountAndAFailedQueryCountsNothing)
 {
     boxes.Answer("Confirm Disk Shred", IDCANCEL);
+    std::unique_ptr<PassRecorder> writes = WritesOffTheDisk(std::string(kFolder) + "-probe");
+    ASSERT_NE(writes, nullptr);
     RealGetProcAddress = HookImport("GetProcAddress", reinterpret_cast<void*>(&WithoutFreeSpaceEx));
     RealGetDiskFreeSpace = HookImport("GetDiskFreeSpaceA", reinterpret_cast<void*>(&FailingGetDiskFreeSpace));
     ASSERT_NE(RealGetProcAddress, nullptr);
@@ -445,9 +427,10 @@ TEST_F(DiskShredTest, WithoutTheNewerQueryTheFreeClustersCountAndAFailedQueryCou
     HookImport("GetProcAddress", RealGetProcAddress);
     HookImport("GetDiskFreeSpaceA", RealGetDiskFreeSpace);
     EXPECT_EQ(BytesTotal.load(), 0);
-    EXPECT_EQ(PercentText(), "0.0%");
+    EXPECT_EQ(PercentShown("0.0%"), "0.0%");
     EXPECT_THAT(Reports(), ElementsAre("Warning: ShredDisk: the free space of D:\\ cannot be measured (errcode=21)"));
     EXPECT_EQ(boxes.Seen().size(), 2u);
+    EXPECT_THAT(writes->Passes(), IsEmpty());
 }
 
 // A filler file that cannot be created for any cause but a full drive ends
@@ -473,7 +456,7 @@ TEST_F(DiskShredTest, AFillerFileThatCannotBeCreatedEndsTheFillAsFailed)
     size_t seen = 0;
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.fails) + " " + std::to_string(c.error));
-        std::unique_ptr<PassRecorder> writes = WritesOffTheDisk();
+        std::unique_ptr<PassRecorder> writes = WritesOffTheDisk(std::string(kFolder) + "-probe");
         ASSERT_NE(writes, nullptr);
         writes->FailWritesFrom(2100, ERROR_DISK_FULL);
         OpenRecorder opens;
@@ -502,6 +485,7 @@ TEST_F(DiskShredTest, FillsTheFreeSpaceOfADiskImage)
     const char* drive = getenv("VANTREL_DISK_DRIVE");
     if (drive == nullptr)
         GTEST_SKIP() << "run by tests/engine/DiskShredDisk.sh on a mounted file system";
+    ASSERT_TRUE(IsTestDrive(drive)) << drive << " is no drive of the test rig's";
     std::string root = std::string(drive) + "\\";
     SetPassOptions({2, WP_ZEROS, 0, 0, 0, -1});
     theDlg.check_log = 1;
@@ -546,7 +530,7 @@ TEST_F(DiskShredTest, FillsTheFreeSpaceOfADiskImage)
     // job also writes the blocks that ext4 keeps back from other users.)
     EXPECT_GT(BytesDone.load(), freeBefore * 95 / 100);
     EXPECT_FALSE(Exists(root + "Vantrel X Freespace"));
-    EXPECT_EQ(PercentText(), "100.0%");
+    EXPECT_EQ(PercentShown("100.0%"), "100.0%");
     EXPECT_EQ(LogTexts(logPath).end()[-2], "Successfully shredded Free Space on Disk: " + std::string(1, drive[0]));
     printf("free bytes %lld, written %lld in %zu passes; free afterwards %lld\n",
            static_cast<long long>(freeBefore), static_cast<long long>(BytesDone.load()), passes.size(),

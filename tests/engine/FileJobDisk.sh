@@ -18,28 +18,15 @@ blocks) repeat=100000 ;;     # about 2.5 MB: three blocks
 *) echo "unknown case $case" >&2; exit 2 ;;
 esac
 mkdir -p "$work/mnt/docs"
-tr "\n" " " < <(yes "$marker" | head -n "$repeat") >"$work/mnt/docs/$name"
+write_marker_file "$work/mnt/docs/$name" "$repeat"
 sync
-
-count() {  # how often the text stands in the raw image (bytes, and UTF-16 for NTFS names)
-    if [ "${2:-}" = 16 ]; then "$DISK_IMAGE" count16 "$work" "$1"; else "$DISK_IMAGE" count "$work" "$1"; fi
-}
-before=$(count "$marker")
-if [ "$before" -eq 0 ]; then
-    echo "the marker never reached the image" >&2
-    exit 1
-fi
+marker_written
 
 run_disk_case FileJobTest FileJobTest.ShredsTheFilesOfADiskImage VANTREL_DISK_FILES="docs\\$name"
-if [ -e "$work/mnt/docs/$name" ]; then
-    echo "the file is still there" >&2
-    exit 1
-fi
+[ ! -e "$work/mnt/docs/$name" ] || fail "the file is still there"
 "$DISK_IMAGE" unmount "$work"
 
-after=$(count "$marker")
-names=$(count "$name")
-names16=$(count "$name" 16)
-echo "$kind $case: marker found $before times before the shred, $after after;" \
-     "the file's name stands $names times in bytes and $names16 times in UTF-16"
-[ "$after" -eq 0 ]
+after=$(marker_count)
+echo "$kind $case: marker found $marker_before times before the shred, $after after;" \
+     "the file's name stands $(marker_count "$name") times in bytes and $(marker_count "$name" 16) times in UTF-16"
+[ "$after" -eq 0 ] || fail "the marker is still in the image"

@@ -11,6 +11,7 @@
 #include "FileJob.h"
 #include "FileShred.h"
 #include "Fixture.h"
+#include "ImportHook.h"
 #include "JobLock.h"
 #include "PassRecorder.h"
 #include "Progress.h"
@@ -37,7 +38,7 @@ protected:
     {
         EnsureMainDialog();
         EnsureFinalDoeList();
-        EmptyFolder("D:");
+        ASSERT_TRUE(EmptyTestDrive("D:")) << "D: is no drive of the test rig's: nothing is touched";
         ::CreateDirectoryA("D:\\docs", nullptr);
         theDlg.num_writes = 1;
         theDlg.write_pattern = WP_ZEROS;
@@ -81,7 +82,7 @@ TEST_F(FileJobTest, AFileJobShredsTheFileBetweenTheLogsOpeningAndClosing)
     EXPECT_FALSE(Exists("D:\\Shredder"));
     EXPECT_EQ(recorder.Passes().size(), 2u);
     EXPECT_EQ(BytesTotal.load(), 1500000);
-    EXPECT_EQ(PercentText(), "100.0%");
+    EXPECT_EQ(PercentShown("100.0%"), "100.0%");
     std::vector<std::string> texts = LogTexts(logPath);
     ASSERT_GE(texts.size(), 5u);
     EXPECT_EQ(texts.front(), "Log opened");
@@ -100,7 +101,7 @@ TEST_F(FileJobTest, AnEmptyFileCountsAsOneByte)
     EXPECT_EQ(BytesTotal.load(), 1);
     ASSERT_EQ(BlockPasses(recorder.Passes()).size(), 1u);
     EXPECT_EQ(BlockPasses(recorder.Passes())[0].fileSize, K);
-    EXPECT_EQ(PercentText(), "100.0%");
+    EXPECT_EQ(PercentShown("100.0%"), "100.0%");
     EXPECT_FALSE(Exists("D:\\docs\\empty.txt"));
 }
 
@@ -108,7 +109,7 @@ TEST_F(FileJobTest, AMissingFileStillRunsTheJob)
 {
     theDlg.check_log = 1;
     Job("D:\\docs\\missing.txt");
-    EXPECT_EQ(PercentText(), "100.0%");
+    EXPECT_EQ(PercentShown("100.0%"), "100.0%");
     EXPECT_FALSE(Exists("D:\\Shredder"));
     EXPECT_THAT(log->Lines(), Contains("TargPathCreate: D:\\Shredder\\"));
     EXPECT_THAT(log->Lines(), Contains("Error: ProcessFile::SetFileAttributes(D:\\docs\\missing.txt) failed (errcode=2)"));
@@ -226,12 +227,15 @@ TEST_F(FileJobTest, TheThreadEntryShredsTheRequestedPathAndGivesTheControlsBack)
     strcpy(request, "D:\\docs\\first.txt");
     theDlg.EnableControls(FALSE);
     {
-        // A running job holds the thread's job back; meanwhile the dialog takes
-        // the next request into the same buffer.
+        // A running job holds the thread's job back; once the thread waits for
+        // it, the dialog takes the next request into the same buffer.
+        LockAskRecorder asks;
+        ASSERT_TRUE(asks.Installed());
         CJobLock running;
-        ASSERT_NE(AfxBeginThread(ShredFileThread, request), nullptr);
-        PumpUntil([] { return false; }, 300);
-        EXPECT_TRUE(IsJobRunning());
+        CWinThread* thread = AfxBeginThread(ShredFileThread, request);
+        ASSERT_NE(thread, nullptr);
+        DWORD id = thread->m_nThreadID;
+        EXPECT_TRUE(PumpUntil([&] { return asks.AskedBy(id); }));
         EXPECT_TRUE(Exists("D:\\docs\\first.txt"));
         strcpy(request, "D:\\docs\\second.txt");
     }
@@ -342,6 +346,7 @@ TEST_F(FileJobTest, ShredsTheFilesOfADiskImage)
     const char* files = getenv("VANTREL_DISK_FILES");
     if (drive == nullptr || files == nullptr)
         GTEST_SKIP() << "run by tests/engine/FileJobDisk.sh on a mounted image";
+    ASSERT_TRUE(IsTestDrive(drive)) << drive << " is no drive of the test rig's";
     theDlg.num_writes = 1;
     theDlg.write_pattern = WP_ZEROS;
     std::istringstream names(files);

@@ -35,7 +35,7 @@ protected:
     {
         EnsureMainDialog();
         EnsureFinalDoeList();
-        EmptyFolder("D:");
+        ASSERT_TRUE(EmptyTestDrive("D:")) << "D: is no drive of the test rig's: nothing is touched";
         ::CreateDirectoryA("D:\\files", nullptr);
         SetPassOptions({1, WP_ZEROS, 0, 0, 0, 0});
         theDlg.check_files = 0;

@@ -21,28 +21,19 @@ blocks) sizes=(100000 2000 200) ;;    # about 2.5 MB, 50 KB and 5 KB
 esac
 tree="$work/mnt/$folder"
 mkdir -p "$tree/sub/deeper" "$tree/empty"
-write() { tr "\n" " " < <(yes "$marker" | head -n "$2") >"$1"; }
-write "$tree/a.txt" "${sizes[0]}"
-write "$tree/sub/b.txt" "${sizes[1]}"
-write "$tree/sub/deeper/c.txt" "${sizes[2]}"
+write_marker_file "$tree/a.txt" "${sizes[0]}"
+write_marker_file "$tree/sub/b.txt" "${sizes[1]}"
+write_marker_file "$tree/sub/deeper/c.txt" "${sizes[2]}"
 sync
-
-before=$("$DISK_IMAGE" count "$work" "$marker")
-if [ "$before" -eq 0 ]; then
-    echo "the marker never reached the image" >&2
-    exit 1
-fi
+marker_written
 
 run_disk_case FolderShredTest FolderShredTest.ShredsAFolderOfADiskImage VANTREL_DISK_FOLDER="$folder"
 if [ -e "$tree" ] || [ -e "$work/mnt/Shredder" ]; then
-    echo "the folder or the working folder is still there" >&2
-    exit 1
+    fail "the folder or the working folder is still there"
 fi
 "$DISK_IMAGE" unmount "$work"
 
-after=$("$DISK_IMAGE" count "$work" "$marker")
-names=$("$DISK_IMAGE" count "$work" "$folder")
-names16=$("$DISK_IMAGE" count16 "$work" "$folder")
-echo "$kind $case: marker found $before times before the shred, $after after;" \
-     "the folder's name stands $names times in bytes and $names16 times in UTF-16"
-[ "$after" -eq 0 ]
+after=$(marker_count)
+echo "$kind $case: marker found $marker_before times before the shred, $after after;" \
+     "the folder's name stands $(marker_count "$folder") times in bytes and $(marker_count "$folder" 16) times in UTF-16"
+[ "$after" -eq 0 ] || fail "the marker is still in the image"

@@ -53,7 +53,7 @@ protected:
     void SetUp() override
     {
         EnsureMainDialog();
-        EmptyFolder("D:");
+        ASSERT_TRUE(EmptyTestDrive("D:")) << "D: is no drive of the test rig's: nothing is touched";
         SetPassOptions({1, WP_ZEROS, 0, 0, 0, -1});
         theDlg.check_files = theDlg.check_folders = 0;
         theDlg.check_log = 0;
@@ -117,7 +117,7 @@ TEST_F(FolderShredTest, EveryFileGoesThroughAMirrorFolderAndEveryFolderIsRenamed
     EXPECT_THAT(FilesIn("D:"), IsEmpty());
     EXPECT_EQ(BytesTotal.load(), 8 + 1500000 + 8);
     EXPECT_EQ(BytesDone.load(), BytesTotal.load());
-    EXPECT_EQ(PercentText(), "100.0%");
+    EXPECT_EQ(PercentShown("100.0%"), "100.0%");
 
     // The mirror of w in the working folder, and the mirror of s inside it.
     std::vector<std::string> lines = log->Lines();
@@ -291,7 +291,7 @@ TEST_F(FolderShredTest, NoLeavesTheFolderAsItWasAndStillEndsTheJob)
     EXPECT_TRUE(recorder.Passes().empty());
     EXPECT_THAT(log->Lines(), Contains("TargPathCreate: D:\\Shredder\\"));
     EXPECT_THAT(log->Lines(), Contains("[7.2] Directory removed: D:\\Shredder\\"));
-    EXPECT_EQ(PercentText(), "100.0%");
+    EXPECT_EQ(PercentShown("100.0%"), "100.0%");
     std::vector<std::string> texts = LogTexts(logPath);
     EXPECT_EQ(texts.front(), "Log opened");
     EXPECT_THAT(texts[1], HasSubstr("Settings: "));
@@ -309,7 +309,7 @@ TEST_F(FolderShredTest, AnEmptyFolderIsAskedAboutRenamedAndRemoved)
     EXPECT_EQ(boxes.Seen().size(), 1u);
     EXPECT_THAT(FilesIn("D:"), IsEmpty());
     EXPECT_EQ(BytesTotal.load(), 1);
-    EXPECT_EQ(PercentText(), "100.0%");
+    EXPECT_EQ(PercentShown("100.0%"), "100.0%");
     EXPECT_THAT(LogTexts(logPath), Contains("Shredded folder: D:\\empty"));
 }
 
@@ -417,7 +417,7 @@ TEST_F(FolderShredTest, WhatCannotLeaveItsFolderIsTriedOnceAndItsFoldersStay)
                                        "\\x\" not shredded - its temporary name would not fit a path"));
     // The job ran to its end.
     EXPECT_FALSE(Exists("D:\\Shredder"));
-    EXPECT_EQ(PercentText(), "100.0%");
+    EXPECT_EQ(PercentShown("100.0%"), "100.0%");
     std::vector<std::string> texts = LogTexts("D:\\w\\logs\\activity.txt");
     EXPECT_EQ(texts.back(), "Log closed");
     EXPECT_THAT(texts, Contains("Shredded folder: D:\\w\\gone"));
@@ -538,8 +538,11 @@ TEST_F(FolderShredTest, ADriveRootIsAskedAboutWithNoAsTheDefaultThenEmptiedAndLe
     Job("D:\\");
     EXPECT_EQ(yes.Seen().size(), 1u);
     // The working folder at the root is passed over, then removed at the end.
+    // The rig's marker went with the rest: the drive was checked for it first.
     EXPECT_THAT(FilesIn("D:"), IsEmpty());
-    EXPECT_EQ(recorder.Deleted().size(), 4u);
+    EXPECT_FALSE(IsTestDrive("D:"));
+    EXPECT_EQ(recorder.Deleted().size(), 5u);
+    RemarkTestDrive("D:");
     EXPECT_THAT(log->Lines(), Contains("[4.7] Root folder \"D:\\\" emptied and left in place"));
     EXPECT_THAT(Reports(), IsEmpty());
 }
@@ -580,9 +583,13 @@ TEST_F(FolderShredTest, TheThreadEntryShredsTheRequestedFolderAndGivesTheControl
     {
         // The dialog may take the next request into the same buffer while
         // the thread waits for a running job.
+        LockAskRecorder asks;
+        ASSERT_TRUE(asks.Installed());
         CJobLock running;
-        ASSERT_NE(AfxBeginThread(ShredFolderThread, request), nullptr);
-        PumpUntil([] { return false; }, 300);
+        CWinThread* thread = AfxBeginThread(ShredFolderThread, request);
+        ASSERT_NE(thread, nullptr);
+        DWORD id = thread->m_nThreadID;
+        EXPECT_TRUE(PumpUntil([&] { return asks.AskedBy(id); }));
         EXPECT_TRUE(Exists("D:\\first"));
         strcpy(request, "D:\\second");
     }
@@ -668,6 +675,7 @@ TEST_F(FolderShredTest, ShredsAFolderOfADiskImage)
     const char* folder = getenv("VANTREL_DISK_FOLDER");
     if (drive == nullptr || folder == nullptr)
         GTEST_SKIP() << "run by tests/engine/FolderShredDisk.sh on a mounted image";
+    ASSERT_TRUE(IsTestDrive(drive)) << drive << " is no drive of the test rig's";
     std::string path = std::string(drive) + "\\" + folder;
     ASSERT_TRUE(Exists(path)) << path;
     PassRecorder recorder;

@@ -18,7 +18,7 @@ class PathsTest : public testing::Test {
 protected:
     void SetUp() override
     {
-        EmptyFolder("D:");
+        ASSERT_TRUE(EmptyTestDrive("D:")) << "D: is no drive of the test rig's: nothing is touched";
         log.reset(new EventLogCapture(TestFolder("paths-log")));
     }
     void TearDown() override { log.reset(); }

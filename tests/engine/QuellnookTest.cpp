@@ -79,7 +79,7 @@ protected:
     void SetUp() override
     {
         EnsureMainDialog();
-        EmptyFolder("D:");
+        ASSERT_TRUE(EmptyTestDrive("D:")) << "D: is no drive of the test rig's: nothing is touched";
         QuellnookDepth = 0;
         boxes.Answer("Quellnook", IDOK);
         log.reset(new EventLogCapture(TestFolder("quellnook-log")));

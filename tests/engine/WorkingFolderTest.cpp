@@ -22,7 +22,7 @@ class WorkingFolderTest : public testing::Test {
 protected:
     void SetUp() override
     {
-        EmptyFolder("D:");
+        ASSERT_TRUE(EmptyTestDrive("D:")) << "D: is no drive of the test rig's: nothing is touched";
         const char* appData = getenv("APPDATA");
         savedAppData = appData != nullptr ? appData : "";
         log.reset(new EventLogCapture(TestFolder("workingfolder-log")));

@@ -3,6 +3,7 @@
 #include <functional>
 #include <fstream>
 #include <sstream>
+#include "Boxes.h"
 #include "EventLog.h"
 #include "Links.h"
 #include "VantrelApp.h"
@@ -27,6 +28,14 @@ void EnsureMainDialog(void (*arrangeKey)())
     }
     theDlg.Create(IDD_MAIN_DIALOG, nullptr);
     SwitchOptionsOff();
+}
+
+void RecreateMainDialog(void (*arrangeKey)())
+{
+    // Detached first: the dialog's end would end the program.
+    if (theDlg.m_hWnd != nullptr)
+        ::DestroyWindow(theDlg.Detach());
+    EnsureMainDialog(arrangeKey);
 }
 
 void SwitchOptionsOff()
@@ -70,6 +79,12 @@ std::string PercentText()
     char text[16] = "";
     ::GetDlgItemTextA(theDlg.m_hWnd, IDC_PERCENT, text, sizeof text);
     return text;
+}
+
+std::string PercentShown(const std::string& text)
+{
+    PumpUntil([&] { return PercentText() == text; }, 5000);
+    return PercentText();
 }
 
 void SetLogFilename(const std::string& name)
@@ -142,7 +157,7 @@ bool RemoveLinkFromLinux(const std::string& link)
     });
 }
 
-void EmptyFolder(const std::string& folder)
+void EmptyFolder(const std::string& folder, const char* keep)
 {
     ::CreateDirectoryA(folder.c_str(), nullptr);
     WIN32_FIND_DATAA entry;
@@ -151,7 +166,7 @@ void EmptyFolder(const std::string& folder)
         return;
     do {
         std::string name = entry.cFileName;
-        if (name == "." || name == "..")
+        if (name == "." || name == ".." || (keep != nullptr && name == keep))
             continue;
         std::string path = folder + "\\" + name;
         // Wine deletes what a link points to rather than the link, and finds
@@ -171,6 +186,27 @@ void EmptyFolder(const std::string& folder)
     ::FindClose(find);
 }
 
+const char kTestDriveMarker[] = "vantrel-test-drive.txt";
+
+bool IsTestDrive(const std::string& drive)
+{
+    DWORD attributes = ::GetFileAttributesA((drive + "\\" + kTestDriveMarker).c_str());
+    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0;
+}
+
+bool EmptyTestDrive(const std::string& drive)
+{
+    if (!IsTestDrive(drive))
+        return false;
+    EmptyFolder(drive, kTestDriveMarker);
+    return true;
+}
+
+void RemarkTestDrive(const std::string& drive)
+{
+    WriteWholeFile(drive + "\\" + kTestDriveMarker, "A drive that the Vantrel test rig made for its tests.\n");
+}
+
 bool Exists(const std::string& path)
 {
     return ::GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES;
@@ -184,7 +220,8 @@ std::vector<std::string> FilesIn(const std::string& folder)
     if (find == INVALID_HANDLE_VALUE)
         return names;
     do {
-        if (strcmp(found.cFileName, ".") != 0 && strcmp(found.cFileName, "..") != 0)
+        if (strcmp(found.cFileName, ".") != 0 && strcmp(found.cFileName, "..") != 0 &&
+            strcmp(found.cFileName, kTestDriveMarker) != 0)
             names.push_back(found.cFileName);
     } while (::FindNextFileA(find, &found));
     ::FindClose(find);

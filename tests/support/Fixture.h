@@ -10,6 +10,9 @@
 // With arrangeKey, that runs after the default set is written and the dialog
 // keeps what it loaded.
 void EnsureMainDialog(void (*arrangeKey)() = nullptr);
+// The same with a dialog made anew, for a test of what the initialisation
+// leaves, whichever tests ran before it.
+void RecreateMainDialog(void (*arrangeKey)() = nullptr);
 // No confirmations, no activity log, no standards, "Kestov Standard" passes,
 // no Final DoE selection: a test turns on what it checks.
 void SwitchOptionsOff();
@@ -26,20 +29,36 @@ struct PassOptions {
 void SetPassOptions(const PassOptions& options);
 // The main dialog's percentage text.
 std::string PercentText();
+// Handles this thread's messages until the percentage shows text, for at most
+// five seconds: a display thread's last update may still be on its way when a
+// job returns. The text it shows then.
+std::string PercentShown(const std::string& text);
 // Names the activity log, as the dialog does, under the option lock.
 void SetLogFilename(const std::string& name);
 
 // Deletes everything below a folder (clearing attributes first), links
-// removed without following them, leaving the folder itself; creates it when
-// missing.
-void EmptyFolder(const std::string& folder);
+// removed without following them, leaving the folder itself and an entry
+// named keep; creates the folder when missing.
+void EmptyFolder(const std::string& folder, const char* keep = nullptr);
+// The file that the test rig puts on every drive it maps for a test program
+// (tools/wine-run --test-drive). A test empties a drive, or runs a job that
+// writes to the drive's free space, only when the drive holds it: run by hand
+// in another prefix, where D: may be anything, the test refuses.
+extern const char kTestDriveMarker[];
+bool IsTestDrive(const std::string& drive);  // "D:"
+// Empties a test drive, all but the rig's marker; false, touching nothing, when
+// the drive is not one the rig made.
+bool EmptyTestDrive(const std::string& drive);
+// Puts the marker back on a test drive that a test shredded whole.
+void RemarkTestDrive(const std::string& drive);
 bool Exists(const std::string& path);
 // A symbolic link at link to target, made from the Linux side (Wine's
 // CreateSymbolicLink does nothing), and its removal from there; false when
 // the link did not appear or go within ten seconds.
 bool MakeLink(const std::string& link, const std::string& target);
 bool RemoveLinkFromLinux(const std::string& link);
-// The names in a folder, in listing order, without the dot entries.
+// The names in a folder, in listing order, without the dot entries and the
+// rig's marker.
 std::vector<std::string> FilesIn(const std::string& folder);
 // The lines of the activity log at path without their time stamps.
 std::vector<std::string> LogTexts(const std::string& path);

@@ -1,4 +1,5 @@
 #include "ImportHook.h"
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 
@@ -68,4 +69,55 @@ int BeepRecorder::Count() const
 UINT BeepRecorder::LastType() const
 {
     return static_cast<UINT>(lastBeepType);
+}
+
+namespace {
+
+// Written from inside EnterCriticalSection, so without a lock of its own.
+const LONG kAskers = 256;
+volatile LONG askerCount = 0;
+volatile DWORD askers[kAskers];
+void* realEnterCriticalSection = nullptr;
+
+void WINAPI RecordAsk(LPCRITICAL_SECTION section)
+{
+    DWORD self = ::GetCurrentThreadId();
+    bool known = false;
+    LONG count = std::min(static_cast<LONG>(askerCount), kAskers);
+    for (LONG i = 0; i < count && !known; ++i)
+        known = askers[i] == self;
+    if (!known) {
+        LONG slot = ::InterlockedIncrement(&askerCount) - 1;
+        if (slot < kAskers)
+            askers[slot] = self;
+    }
+    reinterpret_cast<decltype(&::EnterCriticalSection)>(realEnterCriticalSection)(section);
+}
+
+}  // namespace
+
+LockAskRecorder::LockAskRecorder()
+{
+    askerCount = 0;
+    realEnterCriticalSection = HookImport("EnterCriticalSection", reinterpret_cast<void*>(&RecordAsk));
+}
+
+LockAskRecorder::~LockAskRecorder()
+{
+    if (realEnterCriticalSection != nullptr)
+        HookImport("EnterCriticalSection", realEnterCriticalSection);
+}
+
+bool LockAskRecorder::AskedBy(DWORD threadId) const
+{
+    LONG count = std::min(static_cast<LONG>(askerCount), kAskers);
+    for (LONG i = 0; i < count; ++i)
+        if (askers[i] == threadId)
+            return true;
+    return false;
+}
+
+bool LockAskRecorder::Installed() const
+{
+    return realEnterCriticalSection != nullptr;
 }

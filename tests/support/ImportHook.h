@@ -19,3 +19,17 @@ public:
     int Count() const;
     UINT LastType() const;
 };
+
+// Notes every thread that asks for a critical section while it lives
+// (CCriticalSection::Lock calls EnterCriticalSection through the program's
+// import table): a test that holds a lock learns that a thread has come to
+// wait for it.
+class LockAskRecorder {
+public:
+    LockAskRecorder();
+    ~LockAskRecorder();
+    LockAskRecorder(const LockAskRecorder&) = delete;
+    LockAskRecorder& operator=(const LockAskRecorder&) = delete;
+    bool Installed() const;
+    bool AskedBy(DWORD threadId) const;
+};

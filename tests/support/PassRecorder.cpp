@@ -1,6 +1,9 @@
 #include "PassRecorder.h"
 #include <algorithm>
+#include "Fixture.h"
 #include "ImportHook.h"
+#include "WritePatterns.h"
+#include "afxfile.h"
 
 namespace {
 
@@ -165,4 +168,28 @@ BOOL PassRecorder::OnDelete(const char* path)
         deleted_.push_back({path, size});
     }
     return real(path);
+}
+
+std::unique_ptr<PassRecorder> WritesOffTheDisk(const std::string& probe)
+{
+    bool skipped = false;
+    {
+        PassRecorder recorder;
+        recorder.SkipWritesBelow(INT64_MAX);
+        CFile file;
+        if (file.Open(probe.c_str(), CFile::modeCreate | CFile::modeWrite)) {
+            file.Write(WriteBuf, 1000);
+            file.Flush();
+            file.Close();
+            std::vector<FilePass> passes = recorder.Passes();
+            skipped = passes.size() == 1 && passes[0].kind == "-" && ReadWholeFile(probe).empty();
+        }
+    }
+    ::DeleteFileA(probe.c_str());
+    if (!skipped)
+        return nullptr;
+    std::unique_ptr<PassRecorder> recorder(new PassRecorder);
+    recorder->SkipWritesBelow(INT64_MAX);
+    recorder->KeepBytes(false);
+    return recorder;
 }

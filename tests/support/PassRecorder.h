@@ -6,6 +6,7 @@
 #pragma once
 #include <windows.h>
 #include <cstdint>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -77,3 +78,9 @@ std::vector<FilePass> BlockPasses(const std::vector<FilePass>& passes);
 
 // What a range of bytes holds, in PassRecorder's kinds.
 std::string KindOf(const std::string& bytes);
+
+// A recorder that keeps every write off the disk, the file pointer moving on
+// as if it were made; checked first on a file of its own at probe, since the
+// job it watches would otherwise write the drive it runs on (a free-space job
+// fills it). Null when the check fails.
+std::unique_ptr<PassRecorder> WritesOffTheDisk(const std::string& probe);
