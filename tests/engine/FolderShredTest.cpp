@@ -174,7 +174,7 @@ protected:
     void SetUp() override
     {
         FolderShredTest::SetUp();
-        EmptyFolder("E:");
+        ASSERT_TRUE(EmptyTestDrive("E:")) << "E: is no drive of the test rig's: nothing is touched";
         Folder("E:\\outside");
         WriteWholeFile("E:\\outside\\keep.txt", "keep outside");
         WriteWholeFile("E:\\kept.txt", "keep file");
@@ -186,8 +186,8 @@ protected:
         // Before their targets go: Wine lists no link whose target is gone.
         for (const std::string& link : links)
             RemoveLinkFromLinux(link);
-        EmptyFolder("D:");
-        EmptyFolder("E:");
+        EmptyTestDrive("D:");
+        EmptyTestDrive("E:");
         FolderShredTest::TearDown();
     }
     void Link(const std::string& link, const std::string& target)
