@@ -28,7 +28,8 @@ void ShredOldLog(const char* logName)
         return;
     }
     TargPathCreate(logName);
-    ProcessFile(logName, 0, CallerOldLog);
+    // All of it: a log of a long run holds more than one block.
+    ProcessFile(logName, GetFileLength(logName), CallerOldLog);
     if (TargPath[0] != '\0')
         DirectoryRemove(TargPath);
     TargPath[0] = '\0';

@@ -178,7 +178,7 @@ TEST_F(FileJobTest, APreviousLogNameThatIsAFolderOrAWildcardIsLeftAlone)
     EXPECT_THAT(FilesIn("D:"), UnorderedElementsAre("docs", "logs"));
 }
 
-TEST_F(FileJobTest, ThePreviousLogIsShreddedOnceWithOneBlockByTheFirstJobThatLogs)
+TEST_F(FileJobTest, ThePreviousLogIsShreddedWholeOnceByTheFirstJobThatLogs)
 {
     const int64_t oldLength = 2 * K + 500000;
     WriteWholeFile(logPath, std::string(static_cast<size_t>(oldLength), 'o'));
@@ -191,19 +191,21 @@ TEST_F(FileJobTest, ThePreviousLogIsShreddedOnceWithOneBlockByTheFirstJobThatLog
     EXPECT_EQ(static_cast<int64_t>(ReadWholeFile(logPath).size()), oldLength);
     EXPECT_TRUE(NewLogPending);
 
-    // The first job that logs shreds it: one block, then the file's own.
+    // The first job that logs shreds it, every block of it, then the file's own.
     theDlg.check_log = 1;
     WriteWholeFile("D:\\docs\\b.txt", "b");
     Job("D:\\docs\\b.txt");
     EXPECT_FALSE(NewLogPending);
     std::vector<FilePass> passes = BlockPasses(recorder.Passes());
-    ASSERT_EQ(passes.size(), 3u);  // a.txt's, the old log's, b.txt's
-    EXPECT_EQ(passes[1].position, 0);
-    EXPECT_EQ(passes[1].count, static_cast<uint32_t>(K));
-    EXPECT_EQ(passes[1].kind, "00");
+    ASSERT_EQ(passes.size(), 5u);  // a.txt's, the old log's three blocks, b.txt's
+    for (int block = 0; block < 3; ++block) {
+        EXPECT_EQ(passes[1 + block].position, block * K);
+        EXPECT_EQ(passes[1 + block].count, static_cast<uint32_t>(K));
+        EXPECT_EQ(passes[1 + block].kind, "00");
+    }
     std::vector<DeletedFile> deleted = recorder.Deleted();
     ASSERT_EQ(deleted.size(), 3u);
-    EXPECT_EQ(deleted[1].size, oldLength);  // not grown: its length is above one block
+    EXPECT_EQ(deleted[1].size, 3 * K);
     EXPECT_FALSE(Exists("D:\\Shredder"));
     std::vector<std::string> texts = LogTexts(logPath);
     EXPECT_EQ(texts.front(), "Log opened");
@@ -213,7 +215,7 @@ TEST_F(FileJobTest, ThePreviousLogIsShreddedOnceWithOneBlockByTheFirstJobThatLog
     // Later jobs append to it.
     WriteWholeFile("D:\\docs\\c.txt", "c");
     Job("D:\\docs\\c.txt");
-    EXPECT_EQ(BlockPasses(recorder.Passes()).size(), 4u);
+    EXPECT_EQ(BlockPasses(recorder.Passes()).size(), 6u);
     texts = LogTexts(logPath);
     EXPECT_THAT(texts, Contains("Shredded file  : D:\\docs\\b.txt"));
     EXPECT_EQ(texts[texts.size() - 2], "Shredded file  : D:\\docs\\c.txt");
