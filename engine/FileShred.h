@@ -9,13 +9,15 @@
 // 0 or below overwrites one block); internal is non-zero for the removal of
 // the previous run's activity log, which asks nothing, shows no progress and
 // logs no line. A file is asked about only outside a folder walk (DirDepth
-// 0). TargPath must hold the working folder of the file's drive.
+// 0). TargPath must hold the working folder of the file's drive. listedName,
+// when a folder listing gave path, is the name the listing read; without it
+// the name is looked up.
 // Answers 1 when the file was overwritten and its delete attempted; 0 when it
 // was refused, declined or its attributes could not be set (the file then
 // stays as it was), and 0 when a seek or the close failed (the file then
 // stays, overwritten as far as the passes got, in the working folder). A
 // moved file that cannot be opened ends the program.
-int ProcessFile(const char* path, int64_t size, int internal);
+int ProcessFile(const char* path, int64_t size, int internal, const char* listedName = nullptr);
 
 // Asks "Are you sure that you want to shred '<name>' ?" in a Yes/No box of
 // this title, tracing the question first; TRUE for Yes.

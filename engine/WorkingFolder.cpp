@@ -62,11 +62,11 @@ BOOL DirectoryRemove(const char* path)
 
 void DelDir(const char* path)
 {
-    BOOL walked = WalkFolder(path, "DelDir", [](int kind, const char* entry) {
-        if (kind == EntryFolder)
-            DelDir(entry);
+    BOOL walked = WalkFolder(path, "DelDir", [](const ListedEntry& entry) {
+        if (entry.kind == EntryFolder)
+            DelDir(entry.path.c_str());
         else
-            ::DeleteFileA(entry);
+            ::DeleteFileA(entry.path.c_str());
     });
     if (walked)
         DirectoryRemove(path);
