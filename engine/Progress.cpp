@@ -59,13 +59,24 @@ void Display()
     }
 }
 
-// Shows the latest count each time a block wakes it; several blocks counted
-// while it was busy are shown at once, with the latest count.
+// Raised by the block that wakes the display thread, lowered by the thread
+// before it reads the count: the blocks in between need not wake it again.
+std::atomic<bool> WakePending{false};
+
+// The display's pace: an eye sees no more, and every update of the dialog
+// costs Wine a dozen calls into its server, as does each wake of the thread;
+// at a block's pace they cost a fast disk's job a third of its time.
+const DWORD kDisplayPauseMs = 50;
+
+// Shows the latest count each time a block wakes it, at most once a pause;
+// several blocks counted meanwhile are shown at once, with the latest count.
 UINT DisplayLoop(LPVOID wake)
 {
     for (;;) {
         ::WaitForSingleObject(static_cast<HANDLE>(wake), INFINITE);
+        WakePending.store(false);
         ProgressThread(&BytesDone);
+        ::Sleep(kDisplayPauseMs);
     }
 }
 
@@ -120,7 +131,7 @@ void ProgressAdd(int64_t bytes)
     // Wine, more than writing a block to a fast disk: the job would spend
     // more time starting threads than shredding.
     static HANDLE wake = StartDisplayThread();
-    if (wake != nullptr)
+    if (wake != nullptr && !WakePending.exchange(true))
         ::SetEvent(wake);
 }
 
