@@ -102,10 +102,6 @@ void ProgressInit()
             scale *= 10;
     }
     ProgressScale.store(scale);
-    {
-        CSingleLock hold(CountLock());
-        BytesDone.store(0);
-    }
     ProgressShow(0);
     // A total beyond what the largest scale brings into range, or a negative
     // one (a length that could not be read), still gives a valid range.
@@ -119,7 +115,13 @@ void ProgressInit()
 
 void ProgressShow(int64_t done)
 {
-    DisplayCount.store(done);
+    // The count too: a display thread that wakes late for the blocks before
+    // (it pauses between displays) must not show them over a new request's 0.
+    {
+        CSingleLock hold(CountLock());
+        BytesDone.store(done);
+        DisplayCount.store(done);
+    }
     Display();
 }
 
