@@ -2,8 +2,8 @@
 #include <cstdio>
 #include <cstring>
 #include <set>
-#include <vector>
 #include <string>
+#include <vector>
 #include "ActivityLog.h"
 #include "EventLog.h"
 #include "FileJob.h"

@@ -65,7 +65,7 @@ std::atomic<bool> WakePending{false};
 
 // The display's pace: an eye sees no more, and every update of the dialog
 // costs Wine a dozen calls into its server, as does each wake of the thread;
-// at a block's pace they cost a fast disk's job a third of its time.
+// at a block's pace the job paid them for every block.
 const DWORD kDisplayPauseMs = 50;
 
 // Shows the latest count each time a block wakes it, at most once a pause;
@@ -115,11 +115,13 @@ void ProgressInit()
 
 void ProgressShow(int64_t done)
 {
-    // The count too: a display thread that wakes late for the blocks before
-    // (it pauses between displays) must not show them over a new request's 0.
+    // A count above done goes too: a display thread that wakes late for the
+    // blocks before (it pauses between displays) must not show them over a
+    // new request's 0.
     {
         CSingleLock hold(CountLock());
-        BytesDone.store(done);
+        if (BytesDone.load() > done)
+            BytesDone.store(done);
         DisplayCount.store(done);
     }
     Display();
