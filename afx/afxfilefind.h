@@ -26,6 +26,13 @@ public:
     BOOL IsDots() const;
     // The searched folder's full path, a backslash and the entry's name.
     CString GetFilePath() const;
+    // The entry's name as the file system stores it.
+    CString GetFileName() const { return CString(m_found.cFileName); }
+    // The entry's size in bytes, as the listing read it.
+    ULONGLONG GetLength() const
+    {
+        return (static_cast<ULONGLONG>(m_found.nFileSizeHigh) << 32) | m_found.nFileSizeLow;
+    }
 
 private:
     HANDLE m_hContext = INVALID_HANDLE_VALUE;

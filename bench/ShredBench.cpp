@@ -1,6 +1,7 @@
 // Runs one shredding job with fixed options (Zeros, no standards, no question,
-// no logs) and exits: the program that tools/benchmark times, start to end,
-// against the device's own limit for the same writes.
+// no logs), prints the job's own time in milliseconds and exits: the program
+// that tools/benchmark times against ShredFloor, the same work's system calls
+// alone, and against dd.
 //   ShredBench file PATH PASSES      the file job
 //   ShredBench folder PATH PASSES    the folder job
 //   ShredBench disk LETTER PASSES    the free-space job; its confirmation is answered OK
@@ -38,13 +39,17 @@ int main(int argc, char** argv)
     // handles the progress display's messages.
     std::atomic<bool> done{false};
     DWORD ui = ::GetCurrentThreadId();
+    LARGE_INTEGER frequency, start, end;
+    ::QueryPerformanceFrequency(&frequency);
     std::thread job([&] {
+        ::QueryPerformanceCounter(&start);
         if (mode == "file")
             ShredFile(target.c_str());
         else if (mode == "folder")
             ShredFolder(target.c_str());
         else
             ShredDisk(target[0]);
+        ::QueryPerformanceCounter(&end);
         done = true;
         ::PostThreadMessageA(ui, WM_NULL, 0, 0);
     });
@@ -68,6 +73,8 @@ int main(int argc, char** argv)
     }
     job.join();
     answer.join();
+    printf("%.1f\n",
+           static_cast<double>(end.QuadPart - start.QuadPart) * 1000.0 / static_cast<double>(frequency.QuadPart));
     std::string gone = mode == "disk" ? target.substr(0, 1) + ":\\Vantrel X Freespace" : target;
     return ::GetFileAttributesA(gone.c_str()) == INVALID_FILE_ATTRIBUTES ? 0 : 1;
 }

@@ -184,16 +184,21 @@ BOOL SetFilePos(HANDLE file, int64_t position, DWORD origin)
     return TRUE;
 }
 
-int ProcessFile(const char* path, int64_t size, int internal)
+int ProcessFile(const char* path, int64_t size, int internal, const char* listedName)
 {
+    // The name as the file system stores it, for the traces, the question and
+    // the dialog. A listed path already spells it.
     char display[MAX_PATH] = "";
-    EvtPrint("[5] ProcessFile: \"%s\" is a file", GetDisplayPath(display, path));
-
-    // The name as the file system stores it, for the question and the dialog.
+    if (listedName != nullptr)
+        snprintf(display, sizeof display, "%s", path);
+    else
+        GetDisplayPath(display, path);
+    EvtPrint("[5] ProcessFile: \"%s\" is a file", display);
     WIN32_FIND_DATAA found;
-    HANDLE find = ::FindFirstFileA(path, &found);
-    const char* shown = find != INVALID_HANDLE_VALUE ? found.cFileName : path;
-    int64_t length = find != INVALID_HANDLE_VALUE
+    HANDLE find = listedName != nullptr ? INVALID_HANDLE_VALUE : ::FindFirstFileA(path, &found);
+    const char* shown = listedName != nullptr ? listedName : find != INVALID_HANDLE_VALUE ? found.cFileName : path;
+    int64_t length = listedName != nullptr ? size
+                     : find != INVALID_HANDLE_VALUE
                          ? static_cast<int64_t>((static_cast<uint64_t>(found.nFileSizeHigh) << 32) | found.nFileSizeLow)
                          : -1;
     auto closeLookup = [&find] {

@@ -25,8 +25,10 @@ enum ShredCaller { CallerUser = 0, CallerOldLog = 1, CallerLeftover = 2 };
 // passes got), and when the close failed (the file stays, overwritten, in the
 // working folder). A move into the working folder that would copy the file
 // is refused; one that fails otherwise, or a moved file that cannot be
-// opened, ends the program once the file has its own name back.
-int ProcessFile(const char* path, int64_t size, int internal);
+// opened, ends the program once the file has its own name back. listedName,
+// when a folder listing gave path (and size is the length it read), is the
+// name the listing read; without it the name is looked up.
+int ProcessFile(const char* path, int64_t size, int internal, const char* listedName = nullptr);
 
 // Asks "Are you sure that you want to shred '<name>' ?" in a Yes/No box of
 // this title, tracing the question first; TRUE for Yes.

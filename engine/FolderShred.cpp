@@ -3,6 +3,7 @@
 #include <cstring>
 #include <set>
 #include <string>
+#include <vector>
 #include "ActivityLog.h"
 #include "EventLog.h"
 #include "FileJob.h"
@@ -169,21 +170,26 @@ void ProcessDir(const char* path)
                  display);
     }
 
+    // Under Wine a listing reads the whole folder: the entries of one listing
+    // are shredded before the next, which only catches what came meanwhile.
     // Every entry is tried once: one that stays where it was (refused, or its
-    // attributes cannot be set) would otherwise come first again and again.
+    // attributes cannot be set) would otherwise come again in every listing.
     std::set<std::string> tried;
     auto passOver = [&tried](const char* entry) {
         return tried.count(entry) != 0 || IsWithin(entry, JobWorkingFolder);
     };
-    char entry[MAX_PATH];
-    for (int kind; (kind = FindFirstEntry(display, entry, passOver)) != EntryNone;) {
-        tried.insert(entry);
-        if (kind == EntryLink)
-            RemoveLink(entry);
-        else if (kind == EntryFile)
-            ProcessFile(entry, GetFileLength(entry), 0);
-        else
-            ProcessDir(entry);
+    for (std::vector<ListedEntry> listed; !(listed = ListEntries(display, passOver)).empty();) {
+        for (const ListedEntry& entry : listed) {
+            tried.insert(entry.path);
+            if (entry.kind == EntryLink) {
+                RemoveLink(entry.path.c_str());
+            } else if (entry.kind == EntryFile) {
+                EvtPrint("[3.1] Length = %lld", static_cast<long long>(entry.length));
+                ProcessFile(entry.path.c_str(), entry.length, 0, entry.name.c_str());
+            } else {
+                ProcessDir(entry.path.c_str());
+            }
+        }
     }
 
     if (mirrored && !DirectoryRemove(TargPath))

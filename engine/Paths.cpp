@@ -207,33 +207,32 @@ int ClassifyEntry(CFileFind& finder, char* out)
         EvtPrint("[2.3] sub entry path too long - \"%s\" not processed", path.GetString());
         return EntryNone;
     }
+    // The listing spells the name as the file system stores it: the path is
+    // its own display path.
     strcpy(out, path);
-    char display[kPathSize];
     DWORD attributes = (folder ? FILE_ATTRIBUTE_DIRECTORY : 0) |
                        (finder.MatchesMask(FILE_ATTRIBUTE_REPARSE_POINT) ? FILE_ATTRIBUTE_REPARSE_POINT : 0);
     if (IsLink(out, attributes)) {
-        EvtPrint("[2.4] sub Link = \"%s\"", GetDisplayPath(display, out));
+        EvtPrint("[2.4] sub Link = \"%s\"", out);
         return EntryLink;
     }
     if (folder) {
-        EvtPrint("[2.2] sub Dir = \"%s\"", GetDisplayPath(display, out));
+        EvtPrint("[2.2] sub Dir = \"%s\"", out);
         return EntryFolder;
     }
-    EvtPrint("[2.1] sub File = \"%s\"", GetDisplayPath(display, out));
+    EvtPrint("[2.1] sub File = \"%s\"", out);
     return EntryFile;
 }
 
-int FindFirstEntry(const char* dir, char* out, const std::function<bool(const char* entry)>& passOver)
+std::vector<ListedEntry> ListEntries(const char* dir, const std::function<bool(const char* entry)>& passOver)
 {
     char display[kPathSize] = "";
     GetDisplayPath(display, dir);
-    int first = EntryNone;
-    auto take = [&](int kind, const char* entry) {
-        if (passOver && passOver(entry))
-            return false;
-        strcpy(out, entry);
-        first = kind;
-        return true;
+    std::vector<ListedEntry> entries;
+    auto take = [&](const ListedEntry& entry) {
+        if (!passOver || !passOver(entry.path.c_str()))
+            entries.push_back(entry);
+        return false;
     };
     auto atLastEntry = [&display] {
         DWORD code = ::GetLastError();
@@ -241,11 +240,11 @@ int FindFirstEntry(const char* dir, char* out, const std::function<bool(const ch
                  static_cast<int>(code));
     };
     ListFolder(display, "6", "6.1", take, atLastEntry);
-    return first;
+    return entries;
 }
 
 BOOL ListFolder(const char* display, const char* maskStep, const char* failStep,
-                const std::function<bool(int kind, const char* entry)>& visit,
+                const std::function<bool(const ListedEntry& entry)>& visit,
                 const std::function<void()>& atLastEntry)
 {
     char mask[kPathSize];
@@ -265,13 +264,14 @@ BOOL ListFolder(const char* display, const char* maskStep, const char* failStep,
         if (!more && atLastEntry)
             atLastEntry();
         int kind = ClassifyEntry(finder, entry);
-        if (kind != EntryNone && visit(kind, entry))
+        if (kind != EntryNone &&
+            visit({kind, entry, std::string(finder.GetFileName()), static_cast<int64_t>(finder.GetLength())}))
             break;
     }
     return TRUE;
 }
 
-BOOL WalkFolder(const char* path, const char* walker, const std::function<void(int kind, const char* entry)>& visit)
+BOOL WalkFolder(const char* path, const char* walker, const std::function<void(const ListedEntry& entry)>& visit)
 {
     char display[kPathSize] = "";
     GetDisplayPath(display, path);
@@ -285,8 +285,8 @@ BOOL WalkFolder(const char* path, const char* walker, const std::function<void(i
         return FALSE;
     }
     EvtPrint("[1.2] IsDots is False - \"%s\" to be processed", display);
-    return ListFolder(display, "1.3", "1.4", [&visit](int kind, const char* entry) {
-        visit(kind, entry);
+    return ListFolder(display, "1.3", "1.4", [&visit](const ListedEntry& entry) {
+        visit(entry);
         return false;
     });
 }
@@ -294,17 +294,15 @@ BOOL WalkFolder(const char* path, const char* walker, const std::function<void(i
 int64_t GetDirSize(const char* path)
 {
     int64_t total = 0;
-    WalkFolder(path, "GetDirSize", [&total](int kind, const char* entry) {
-        if (kind == EntryLink)
+    WalkFolder(path, "GetDirSize", [&total](const ListedEntry& entry) {
+        if (entry.kind == EntryLink)
             return;
-        if (kind == EntryFolder) {
-            total += GetDirSize(entry);
+        if (entry.kind == EntryFolder) {
+            total += GetDirSize(entry.path.c_str());
             return;
         }
-        // A file gone since the listing saw it holds no bytes.
-        int64_t length = GetFileLength(entry);
-        if (length > 0)
-            total += length;
+        EvtPrint("[3.1] Length = %lld", static_cast<long long>(entry.length));
+        total += entry.length;
     });
     return total;
 }

@@ -6,6 +6,8 @@
 #include <windows.h>
 #include <cstdint>
 #include <functional>
+#include <string>
+#include <vector>
 
 class CFileFind;
 
@@ -18,9 +20,18 @@ struct PathParts {
     char ext[256];
 };
 
-// What ClassifyEntry and FindFirstEntry answer. A link (Links.h), to a file or
-// a folder, is neither; anything else that is not a folder is a file.
+// What ClassifyEntry answers. A link (Links.h), to a file or a folder, is
+// neither; anything else that is not a folder is a file.
 enum EntryKind { EntryNone = 0, EntryFile = 1, EntryFolder = 2, EntryLink = 3 };
+
+// A file or folder as a listing read it: what the walk needs of it without a
+// look-up by name.
+struct ListedEntry {
+    int kind;            // EntryFile, EntryFolder or EntryLink
+    std::string path;    // its full path, at most 259 characters
+    std::string name;    // its name as the file system stores it
+    int64_t length;      // a file's bytes
+};
 
 // Shared split buffers: what the last split into them left, for the caller
 // that has just made it.
@@ -81,10 +92,11 @@ BOOL FindCloseChecked(HANDLE handle);
 // and answered as EntryNone, as if it were not there.
 int ClassifyEntry(CFileFind& finder, char* out);
 
-// The kind of a folder's first entry that is not a dot entry, in the file
-// system's listing order, and its path in out. A new listing on every call.
-// Entries for which passOver answers true are passed over as if not there.
-int FindFirstEntry(const char* dir, char* out, const std::function<bool(const char* entry)>& passOver = nullptr);
+// The files and folders of a folder, in the file system's listing order, from
+// one listing; those for which passOver answers true are left out as if not
+// there. Empty for a folder that cannot be listed.
+std::vector<ListedEntry> ListEntries(const char* dir,
+                                     const std::function<bool(const char* entry)>& passOver = nullptr);
 
 // The bytes of all files below a folder, at every depth, links neither counted
 // nor followed; 0 for a folder that cannot be listed or is a link.
@@ -99,7 +111,7 @@ int64_t GetDirSize(const char* path);
 // on" carry the caller's step numbers, maskStep and failStep. FALSE when the
 // folder cannot be listed.
 BOOL ListFolder(const char* display, const char* maskStep, const char* failStep,
-                const std::function<bool(int kind, const char* entry)>& visit,
+                const std::function<bool(const ListedEntry& entry)>& visit,
                 const std::function<void()>& atLastEntry = nullptr);
 
 // The walk that GetDirSize and DelDir share: the trace "[1] <walker>: ..."
@@ -107,4 +119,4 @@ BOOL ListFolder(const char* display, const char* maskStep, const char* failStep,
 // listing in listing order, the last entry included; the listing is closed
 // when it answers. FALSE when there was nothing to walk (a dot entry, or a
 // folder that cannot be listed).
-BOOL WalkFolder(const char* path, const char* walker, const std::function<void(int kind, const char* entry)>& visit);
+BOOL WalkFolder(const char* path, const char* walker, const std::function<void(const ListedEntry& entry)>& visit);

@@ -59,13 +59,24 @@ void Display()
     }
 }
 
-// Shows the latest count each time a block wakes it; several blocks counted
-// while it was busy are shown at once, with the latest count.
+// Raised by the block that wakes the display thread, lowered by the thread
+// before it reads the count: the blocks in between need not wake it again.
+std::atomic<bool> WakePending{false};
+
+// The display's pace: an eye sees no more, and every update of the dialog
+// costs Wine a dozen calls into its server, as does each wake of the thread;
+// at a block's pace the job paid them for every block.
+const DWORD kDisplayPauseMs = 50;
+
+// Shows the latest count each time a block wakes it, at most once a pause;
+// several blocks counted meanwhile are shown at once, with the latest count.
 UINT DisplayLoop(LPVOID wake)
 {
     for (;;) {
         ::WaitForSingleObject(static_cast<HANDLE>(wake), INFINITE);
+        WakePending.store(false);
         ProgressThread(&BytesDone);
+        ::Sleep(kDisplayPauseMs);
     }
 }
 
@@ -91,10 +102,6 @@ void ProgressInit()
             scale *= 10;
     }
     ProgressScale.store(scale);
-    {
-        CSingleLock hold(CountLock());
-        BytesDone.store(0);
-    }
     ProgressShow(0);
     // A total beyond what the largest scale brings into range, or a negative
     // one (a length that could not be read), still gives a valid range.
@@ -108,7 +115,15 @@ void ProgressInit()
 
 void ProgressShow(int64_t done)
 {
-    DisplayCount.store(done);
+    // A count above done goes too: a display thread that wakes late for the
+    // blocks before (it pauses between displays) must not show them over a
+    // new request's 0.
+    {
+        CSingleLock hold(CountLock());
+        if (BytesDone.load() > done)
+            BytesDone.store(done);
+        DisplayCount.store(done);
+    }
     Display();
 }
 
@@ -120,7 +135,7 @@ void ProgressAdd(int64_t bytes)
     // Wine, more than writing a block to a fast disk: the job would spend
     // more time starting threads than shredding.
     static HANDLE wake = StartDisplayThread();
-    if (wake != nullptr)
+    if (wake != nullptr && !WakePending.exchange(true))
         ::SetEvent(wake);
 }
 

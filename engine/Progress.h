@@ -14,8 +14,9 @@ extern std::atomic<int32_t> ProgressPermille;  // 0 to 1000, as last shown
 
 // Picks the scale for BytesTotal, shows 0 and sets the bar's range.
 void ProgressInit();
-// Shows done bytes: the bar at done / ProgressScale, the text in tenths of a
-// per cent, "100.0%" from 999 per mille on.
+// Shows done bytes, and lowers the count to them when it is higher: the bar
+// at done / ProgressScale, the text in tenths of a per cent, "100.0%" from 999
+// per mille on.
 void ProgressShow(int64_t done);
 // Counts bytes and wakes the display thread, so the job never waits for the
 // dialog.

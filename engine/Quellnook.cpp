@@ -204,8 +204,8 @@ bool isQuellnook(const char* path)
     EvtPrint("[4.2] IsDots is False - \"%s\" to be processed", display);
 
     bool inside = false;
-    ListFolder(display, "6", "6.1", [&inside](int kind, const char* entry) {
-        inside = kind == EntryFolder && isQuellnook(entry);
+    ListFolder(display, "6", "6.1", [&inside](const ListedEntry& entry) {
+        inside = entry.kind == EntryFolder && isQuellnook(entry.path.c_str());
         return inside;
     });
     return inside;

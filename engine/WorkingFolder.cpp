@@ -47,17 +47,20 @@ void VolumeOf(const char* path, char* out)
 // name in it.
 void ShredLeftovers(const char* folder)
 {
-    std::vector<std::string> folders, files;
-    BOOL walked = WalkFolder(folder, "ShredLeftovers", [&](int kind, const char* entry) {
-        if (kind == EntryLink)
-            RemoveLink(entry);
+    std::vector<ListedEntry> files;
+    std::vector<std::string> folders;
+    BOOL walked = WalkFolder(folder, "ShredLeftovers", [&](const ListedEntry& entry) {
+        if (entry.kind == EntryLink)
+            RemoveLink(entry.path.c_str());
+        else if (entry.kind == EntryFolder)
+            folders.push_back(entry.path);
         else
-            (kind == EntryFolder ? folders : files).push_back(entry);
+            files.push_back(entry);
     });
     for (const std::string& sub : folders)
         ShredLeftovers(sub.c_str());
-    for (const std::string& file : files)
-        ProcessFile(file.c_str(), GetFileLength(file.c_str()), CallerLeftover);
+    for (const ListedEntry& file : files)
+        ProcessFile(file.path.c_str(), file.length, CallerLeftover, file.name.c_str());
     if (walked)
         DirectoryRemove(folder);
 }
@@ -127,13 +130,13 @@ void DelDir(const char* path)
         RemoveLink(path);
         return;
     }
-    BOOL walked = WalkFolder(path, "DelDir", [](int kind, const char* entry) {
-        if (kind == EntryFolder)
-            DelDir(entry);
-        else if (kind == EntryLink)
-            RemoveLink(entry);
+    BOOL walked = WalkFolder(path, "DelDir", [](const ListedEntry& entry) {
+        if (entry.kind == EntryFolder)
+            DelDir(entry.path.c_str());
+        else if (entry.kind == EntryLink)
+            RemoveLink(entry.path.c_str());
         else
-            ::DeleteFileA(entry);
+            ::DeleteFileA(entry.path.c_str());
     });
     if (walked)
         DirectoryRemove(path);

@@ -85,6 +85,16 @@ TEST_F(FileFindTest, EntryPathsAreFullPaths)
     ::SetCurrentDirectoryA("C:\\");
 }
 
+TEST_F(FileFindTest, TheListingGivesEachEntrysStoredNameAndLength)
+{
+    WriteWholeFile(folder + "\\Big.bin", std::string(70000, 'b'));
+    CFileFind finder;
+    ASSERT_TRUE(finder.FindFile((folder + "\\big.BIN").c_str()));
+    finder.FindNextFile();
+    EXPECT_STREQ(finder.GetFileName(), "Big.bin");
+    EXPECT_EQ(finder.GetLength(), 70000u);
+}
+
 TEST_F(FileFindTest, MissingFoldersAndNamesFindNothing)
 {
     CFileFind finder;

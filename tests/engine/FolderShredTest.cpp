@@ -603,6 +603,89 @@ TEST_F(FolderShredTest, TheThreadEntryShredsTheRequestedFolderAndGivesTheControl
         EXPECT_TRUE(control->IsWindowEnabled());
 }
 
+// Counts, while it lives, the folder listings (a search mask with a wildcard)
+// and the look-ups by name (a search for one name, or an attribute query)
+// that the program makes. Under Wine every listing reads the whole folder.
+class NameQueryCounter {
+public:
+    NameQueryCounter()
+    {
+        listings = lookups = 0;
+        realFindFirst = HookImport("FindFirstFileA", reinterpret_cast<void*>(&CountedFindFirstFile));
+        realAttributes = HookImport("GetFileAttributesA", reinterpret_cast<void*>(&CountedGetFileAttributes));
+        realAttributesEx = HookImport("GetFileAttributesExA", reinterpret_cast<void*>(&CountedGetFileAttributesEx));
+    }
+    ~NameQueryCounter()
+    {
+        HookImport("FindFirstFileA", realFindFirst);
+        if (realAttributes != nullptr)
+            HookImport("GetFileAttributesA", realAttributes);
+        if (realAttributesEx != nullptr)
+            HookImport("GetFileAttributesExA", realAttributesEx);
+    }
+    NameQueryCounter(const NameQueryCounter&) = delete;
+    NameQueryCounter& operator=(const NameQueryCounter&) = delete;
+    static long Listings() { return listings; }
+    static long Lookups() { return lookups; }
+
+private:
+    static HANDLE WINAPI CountedFindFirstFile(LPCSTR name, LPWIN32_FIND_DATAA found)
+    {
+        ::InterlockedIncrement(strpbrk(name, "*?") != nullptr ? &listings : &lookups);
+        return reinterpret_cast<decltype(&::FindFirstFileA)>(realFindFirst)(name, found);
+    }
+    static DWORD WINAPI CountedGetFileAttributes(LPCSTR name)
+    {
+        ::InterlockedIncrement(&lookups);
+        return reinterpret_cast<decltype(&::GetFileAttributesA)>(realAttributes)(name);
+    }
+    static BOOL WINAPI CountedGetFileAttributesEx(LPCSTR name, GET_FILEEX_INFO_LEVELS level, LPVOID info)
+    {
+        ::InterlockedIncrement(&lookups);
+        return reinterpret_cast<decltype(&::GetFileAttributesExA)>(realAttributesEx)(name, level, info);
+    }
+    static volatile LONG listings;
+    static volatile LONG lookups;
+    static void* realFindFirst;
+    static void* realAttributes;
+    static void* realAttributesEx;
+};
+volatile LONG NameQueryCounter::listings = 0;
+volatile LONG NameQueryCounter::lookups = 0;
+void* NameQueryCounter::realFindFirst = nullptr;
+void* NameQueryCounter::realAttributes = nullptr;
+void* NameQueryCounter::realAttributesEx = nullptr;
+
+TEST_F(FolderShredTest, TheWalkListsEachFolderAFixedNumberOfTimesAndLooksUpEachFileAFixedNumberOfTimes)
+{
+    // A folder of files and a subfolder of as many, for n, 2n and 3n files each.
+    const int n = 20;
+    std::vector<long> listings, lookups;
+    for (int files : {n, 2 * n, 3 * n}) {
+        Folder("D:\\many");
+        Folder("D:\\many\\sub");
+        for (int i = 0; i < files; ++i) {
+            WriteWholeFile("D:\\many\\f" + std::to_string(i) + ".txt", "secret");
+            WriteWholeFile("D:\\many\\sub\\g" + std::to_string(i) + ".txt", "secret");
+        }
+        {
+            NameQueryCounter counter;
+            Job("D:\\many");
+            listings.push_back(NameQueryCounter::Listings());
+            lookups.push_back(NameQueryCounter::Lookups());
+        }
+        ASSERT_THAT(FilesIn("D:"), IsEmpty()) << files << " files";
+    }
+    // A listing reads the whole folder: their number may not grow with the
+    // files, or the job's time grows with the square of them.
+    EXPECT_GT(listings[0], 0);
+    EXPECT_EQ(listings[1], listings[0]);
+    EXPECT_EQ(listings[2], listings[0]);
+    // A fixed number of look-ups for each file.
+    EXPECT_EQ(lookups[2] - lookups[1], lookups[1] - lookups[0]);
+    EXPECT_THAT(Reports(), IsEmpty());
+}
+
 // Fail RemoveDirectoryA for every folder outside the working folder, and
 // DeleteFileA for every file.
 void* RealRemoveDirectory = nullptr;

@@ -286,54 +286,49 @@ TEST_F(PathsTest, EntriesWhosePathIsTooLongAreLeftOut)
     // The folder's path fits, its entry's does not: no 260-byte path can name it.
     const std::string folder = "D:\\" + std::string(240, 'f');
     LongPathFile file(folder, std::string(30, 'n'));
-    char out[260];
-    EXPECT_EQ(FindFirstEntry(folder.c_str(), out), EntryNone);
+    EXPECT_THAT(ListEntries(folder.c_str()), IsEmpty());
     EXPECT_EQ(GetDirSize(folder.c_str()), 0);
     EXPECT_EQ(log->LinesStartingWith("[2.3] sub entry path too long - ").size(), 2u);
 }
 
-TEST_F(PathsTest, FindFirstEntryAnswersTheFirstEntryThatIsNotADot)
+TEST_F(PathsTest, ListEntriesGivesEveryEntryButTheDotsFromOneListing)
 {
     MakeFolder("D:\\only-dots");
-    char out[260] = "untouched";
-    EXPECT_EQ(FindFirstEntry("D:\\only-dots", out), EntryNone);
-    EXPECT_STREQ(out, "untouched");
+    EXPECT_THAT(ListEntries("D:\\only-dots"), IsEmpty());
     EXPECT_THAT(log->Lines(), ElementsAre(
         "[6] Path search mask = \"D:\\only-dots\\*.*\"",
         "[6.2] Info: Cannot find next file \"D:\\only-dots\" - There are no more files. (err =18)"));
 
     std::vector<std::string> before = log->Lines();
-    EXPECT_EQ(FindFirstEntry("D:\\Missing", out), EntryNone);
+    EXPECT_THAT(ListEntries("D:\\Missing"), IsEmpty());
     std::vector<std::string> lines = log->Lines();
     EXPECT_THAT(std::vector<std::string>(lines.begin() + static_cast<long>(before.size()), lines.end()),
                 ElementsAre("[6] Path search mask = \"D:\\Missing\\*.*\"", "[6.1] Cannot search on \"D:\\Missing\""));
 
     MakeFolder("D:\\w");
-    MakeFolder("D:\\w\\s");
-    WriteWholeFile("D:\\w\\a.txt", "a");
-    WriteWholeFile("D:\\w\\b.txt", "b");
-    char first[260], again[260];
-    int kind = FindFirstEntry("D:\\w", first);
-    EXPECT_EQ(FindFirstEntry("D:\\w", again), kind);
-    EXPECT_STREQ(first, again);
-    EXPECT_THAT(first, testing::AnyOf(testing::StrEq("D:\\w\\a.txt"), testing::StrEq("D:\\w\\b.txt"),
-                                      testing::StrEq("D:\\w\\s")));
-    EXPECT_EQ(kind, strcmp(first, "D:\\w\\s") == 0 ? EntryFolder : EntryFile);
+    MakeFolder("D:\\w\\Sub");
+    WriteWholeFile("D:\\w\\A.txt", "a");
+    WriteWholeFile("D:\\w\\b.txt", std::string(70000, 'b'));
+    // Kind, path, stored name and length, in the order of a listing.
+    auto described = [](const std::vector<ListedEntry>& entries) {
+        std::vector<std::string> out;
+        for (const ListedEntry& entry : entries)
+            out.push_back(std::to_string(entry.kind) + " " + entry.path + " " + entry.name +
+                          (entry.kind == EntryFile ? " " + std::to_string(entry.length) : ""));
+        return out;
+    };
+    // The folder as the file system spells it, whatever the request's spelling.
+    EXPECT_THAT(described(ListEntries("D:\\W")),
+                testing::UnorderedElementsAre("1 D:\\w\\A.txt A.txt 1", "1 D:\\w\\b.txt b.txt 70000",
+                                              "2 D:\\w\\Sub Sub"));
 
     // Entries passed over are as if not there, the listing's last one too.
-    std::set<std::string> taken;
-    auto passOver = [&taken](const char* entry) { return taken.count(entry) != 0; };
-    while (FindFirstEntry("D:\\w", out, passOver) != EntryNone)
-        ASSERT_TRUE(taken.insert(out).second) << out;
-    EXPECT_THAT(taken, ElementsAre("D:\\w\\a.txt", "D:\\w\\b.txt", "D:\\w\\s"));
-
-    // A walk that removes each entry before it asks again meets every one.
-    std::set<std::string> met;
-    while ((kind = FindFirstEntry("D:\\w", out)) != EntryNone) {
-        met.insert(out);
-        ASSERT_TRUE(kind == EntryFolder ? ::RemoveDirectoryA(out) : ::DeleteFileA(out)) << out;
+    for (std::string left : {"D:\\w\\A.txt", "D:\\w\\b.txt", "D:\\w\\Sub"}) {
+        std::vector<ListedEntry> entries = ListEntries("D:\\w", [&left](const char* entry) { return entry != left; });
+        ASSERT_EQ(entries.size(), 1u) << left;
+        EXPECT_EQ(entries[0].path, left);
     }
-    EXPECT_THAT(met, ElementsAre("D:\\w\\a.txt", "D:\\w\\b.txt", "D:\\w\\s"));
+    EXPECT_THAT(ListEntries("D:\\w", [](const char*) { return true; }), IsEmpty());
 }
 
 TEST_F(PathsTest, AnEmptyFolderPathSearchesNothing)
@@ -341,8 +336,7 @@ TEST_F(PathsTest, AnEmptyFolderPathSearchesNothing)
     // An empty path would make the mask "\*.*", the root of the current drive.
     WriteWholeFile("D:\\sentinel.txt", "x");
     ASSERT_TRUE(::SetCurrentDirectoryA("D:\\"));
-    char out[260];
-    EXPECT_EQ(FindFirstEntry("", out), EntryNone);
+    EXPECT_THAT(ListEntries(""), IsEmpty());
     EXPECT_EQ(GetDirSize(""), 0);
     EXPECT_THAT(log->LinesStartingWith("[2."), IsEmpty());
     ::SetCurrentDirectoryA("C:\\");

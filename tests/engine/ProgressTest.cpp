@@ -134,4 +134,15 @@ TEST_F(ProgressTest, DisplayThreadShowsTheCountWhenItRuns)
     EXPECT_EQ(Pos(), 1000);
 }
 
+TEST_F(ProgressTest, ADisplayThreadWokenLateByAJobsBlocksLeavesTheNextRequestsZero)
+{
+    BytesTotal = 1000;
+    ProgressInit();
+    BytesDone = 1000;  // the last blocks of a job; their display thread still pauses
+    ProgressShow(0);   // a new request
+    ProgressThread(&BytesDone);
+    EXPECT_EQ(Percent(), "0.0%");
+    EXPECT_EQ(Pos(), 0);
+}
+
 }  // namespace
