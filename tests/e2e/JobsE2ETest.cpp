@@ -35,6 +35,13 @@ protected:
         return path;
     }
     static std::string AppData() { return Environment("APPDATA"); }
+    // A free-space job runs only on a small drive of the test's own: were the
+    // program not to stop at the Cancel, it could fill no more than that.
+    static bool OnASmallDrive()
+    {
+        ULARGE_INTEGER total = {};
+        return ::GetDiskFreeSpaceExA(kDriveRoot, nullptr, &total, nullptr) && total.QuadPart <= (64u << 20);
+    }
 
     std::string folder;
 };
@@ -162,6 +169,8 @@ TEST_F(JobsTest, ShredFolderShredsTheChosenFolder)
 
 TEST_F(JobsTest, ADriveRootChosenAsTheFolderShredsItsFreeSpace)
 {
+    if (!OnASmallDrive())
+        GTEST_SKIP() << "D: is not a small drive of the test's own (mounting one needs root)";
     WriteWholeFile(std::string(kDriveRoot) + "untouched.txt", "untouched");
     Vantrel program;
     ASSERT_NE(program.MainWindow(), nullptr);
@@ -181,6 +190,8 @@ TEST_F(JobsTest, ADriveRootChosenAsTheFolderShredsItsFreeSpace)
 
 TEST_F(JobsTest, ShredFreespaceTakesTheDriveList)
 {
+    if (!OnASmallDrive())
+        GTEST_SKIP() << "D: is not a small drive of the test's own (mounting one needs root)";
     Vantrel program;
     ASSERT_NE(program.MainWindow(), nullptr);
     ASSERT_TRUE(program.SetSelection(IDC_DRIVE, "D:"));
