@@ -46,14 +46,14 @@ enum TempNames { NamesFree, NamesTooLong, NamesTaken };
 // other file's.
 TempNames PickTempNames(const char* drive, const char* dir, char* tempName, char* interimName, char* targetName)
 {
-    for (int tries = 0; tries < 100; ++tries) {
-        MakeTempName(tempName);
-        if (!JoinName(interimName, drive, dir, tempName) || !JoinName(targetName, TargPath, tempName))
-            return NamesTooLong;
-        if (!PathFound(interimName) && !PathFound(targetName))
-            return NamesFree;
-    }
-    return NamesTaken;
+    char folder[MAX_PATH];
+    if (!JoinName(folder, drive, dir))
+        return NamesTooLong;
+    if (!MakeFreeTempName(tempName, folder, TargPath))
+        return NamesTaken;
+    if (!JoinName(interimName, drive, dir, tempName) || !JoinName(targetName, TargPath, tempName))
+        return NamesTooLong;
+    return NamesFree;
 }
 
 // Puts a file that was not shredded back under the name it was asked for by,

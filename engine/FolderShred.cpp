@@ -149,8 +149,12 @@ void ProcessDir(const char* path)
     snprintf(saved, sizeof saved, "%s", TargPath);
     char drive[3], dir[256], fname[256], ext[256];
     SplitPath(folder, drive, dir, fname, ext);
-    char tempName[MAX_PATH];
-    MakeTempName(tempName);
+    char parent[MAX_PATH], tempName[MAX_PATH];
+    snprintf(parent, sizeof parent, "%s%s", drive, dir);
+    if (!MakeFreeTempName(tempName, parent, TargPath)) {
+        ReportError("Warning: ProcessDir: \"%s\" not shredded - every temporary name tried is taken", display);
+        return;
+    }
     // The mirror tree follows the folder tree only while a file's temporary
     // name still fits below the mirror; deeper folders put their files into
     // the deepest mirror that has room.
@@ -207,11 +211,14 @@ void ProcessDir(const char* path)
     EvtPrint("[4.5] Remove Directory \"%s\"", display);
     char newName[MAX_PATH];
     int length = snprintf(newName, sizeof newName, "%s%s%s", drive, dir, tempName);
-    if (length > 0 && length < MAX_PATH) {
-        rename(folder, newName);
-    } else {
+    if (length <= 0 || length >= MAX_PATH) {
         EvtPrint("Warning: ProcessDir: \"%s\" removed under its own name - its temporary name would not fit a path",
                  display);
+        snprintf(newName, sizeof newName, "%s", folder);
+    } else if (!::MoveFileExA(folder, newName, 0)) {
+        // Never removed under a name it did not take: that would be another folder.
+        EvtPrint("Warning: ProcessDir: \"%s\" removed under its own name - it could not be renamed (errcode=%d)",
+                 display, static_cast<int>(::GetLastError()));
         snprintf(newName, sizeof newName, "%s", folder);
     }
     if (!DirectoryRemove(newName))

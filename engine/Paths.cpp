@@ -105,6 +105,19 @@ void MakeTempName(char* out)
              static_cast<unsigned long>(number));
 }
 
+BOOL MakeFreeTempName(char* out, const char* folderA, const char* folderB)
+{
+    for (int tries = 0; tries < 100; ++tries) {
+        MakeTempName(out);
+        char a[2 * MAX_PATH], b[2 * MAX_PATH];
+        snprintf(a, sizeof a, "%s%s", folderA, out);
+        snprintf(b, sizeof b, "%s%s", folderB, out);
+        if (!PathFound(a) && !PathFound(b))
+            return TRUE;
+    }
+    return FALSE;
+}
+
 BOOL IsDots(const char* path)
 {
     if (path == nullptr)

@@ -80,6 +80,11 @@ BOOL MakeSearchMask(char* mask, const char* displayPath);
 // file system's listing finds it).
 BOOL PathFound(const char* path);
 
+// A temporary name from MakeTempName that names nothing yet in either folder
+// (each given with its trailing backslash): a stopped job leaves such names
+// behind, and they are some other item's. FALSE when every name tried is taken.
+BOOL MakeFreeTempName(char* out, const char* folderA, const char* folderB);
+
 // The length of a file, -1 when the path is not found.
 int64_t GetFileLength(const char* path);
 

@@ -572,23 +572,6 @@ TEST_F(FileShredTest, AFileAboveFourGigabytesIsShreddedBlockByBlock)
     EXPECT_EQ(BytesDone.load(), length);
 }
 
-// The temporary names that MakeTempName gives next, from the one after this.
-std::vector<std::string> NextTempNames(int count)
-{
-    char probe[MAX_PATH];
-    MakeTempName(probe);
-    std::string name = probe;
-    size_t dot = name.rfind('.');
-    unsigned long number = strtoul(name.c_str() + dot + 1, nullptr, 16);
-    std::vector<std::string> names;
-    for (int i = 1; i <= count; ++i) {
-        char next[MAX_PATH];
-        snprintf(next, sizeof next, "%s.%lx", name.substr(0, dot).c_str(), number + static_cast<unsigned long>(i));
-        names.push_back(next);
-    }
-    return names;
-}
-
 TEST_F(FileShredTest, ATemporaryNameThatIsTakenIsPassedOverAndItsFileLeftAlone)
 {
     std::string logPath = OpenActivityLog();

@@ -313,6 +313,20 @@ TEST_F(FolderShredTest, AnEmptyFolderIsAskedAboutRenamedAndRemoved)
     EXPECT_THAT(LogTexts(logPath), Contains("Shredded folder: D:\\empty"));
 }
 
+// A stopped job leaves temporary names behind: a folder's rename before its
+// removal never takes one of them, so only the folder asked for is removed.
+TEST_F(FolderShredTest, AFolderIsNeverRemovedUnderATemporaryNameThatIsTaken)
+{
+    Folder("D:\\e");
+    std::vector<std::string> next = NextTempNames(3);
+    for (const std::string& name : next)
+        Folder("D:\\" + name);
+    Job("D:\\e");
+    EXPECT_FALSE(Exists("D:\\e"));
+    for (const std::string& name : next)
+        EXPECT_TRUE(Exists("D:\\" + name)) << name;
+}
+
 TEST_F(FolderShredTest, ReadOnlyAndHiddenEntriesAreShredded)
 {
     MakeTree();

@@ -6,6 +6,7 @@
 #include "Boxes.h"
 #include "EventLog.h"
 #include "Links.h"
+#include "Paths.h"
 #include "VantrelApp.h"
 #include "VantrelDlg.h"
 
@@ -315,4 +316,21 @@ std::string TestProgramFolder()
     DWORD length = ::GetModuleFileNameA(nullptr, path, sizeof path);
     std::string folder(path, length);
     return folder.substr(0, folder.find_last_of('\\') + 1);
+}
+
+// The temporary names that MakeTempName gives next, from the one after this.
+std::vector<std::string> NextTempNames(int count)
+{
+    char probe[MAX_PATH];
+    MakeTempName(probe);
+    std::string name = probe;
+    size_t dot = name.rfind('.');
+    unsigned long number = strtoul(name.c_str() + dot + 1, nullptr, 16);
+    std::vector<std::string> names;
+    for (int i = 1; i <= count; ++i) {
+        char next[MAX_PATH];
+        snprintf(next, sizeof next, "%s.%lx", name.substr(0, dot).c_str(), number + static_cast<unsigned long>(i));
+        names.push_back(next);
+    }
+    return names;
 }

@@ -52,6 +52,8 @@ bool EmptyTestDrive(const std::string& drive);
 // Puts the marker back on a test drive that a test shredded whole.
 void RemarkTestDrive(const std::string& drive);
 bool Exists(const std::string& path);
+// The temporary names that MakeTempName gives next, from the one after this.
+std::vector<std::string> NextTempNames(int count);
 // A symbolic link at link to target, made from the Linux side (Wine's
 // CreateSymbolicLink does nothing), and its removal from there; false when
 // the link did not appear or go within ten seconds.
