@@ -8,7 +8,9 @@
 //                                  closed, deleted
 //   ShredFloor folder PATH         the same for every file of a folder (one
 //                                  block, one pass each) from one listing of
-//                                  it; then the folder removed
+//                                  it, a file under 1 KB first overwritten
+//                                  where it lies and flushed; then the folder
+//                                  removed
 //   ShredFloor disk LETTER         the drive's free space filled with files of
 //                                  flushed blocks, each block size down to one
 //                                  byte written until the drive refuses it;
@@ -45,6 +47,18 @@ void ShredOne(const std::string& path, const std::string& working, int64_t size,
     std::string target = working + TempName();
     if (!::SetFileAttributesA(path.c_str(), FILE_ATTRIBUTE_NORMAL))
         Fail("SetFileAttributes", path);
+    // A file this small lives inside its NTFS file record, which every rename
+    // copies: its bytes are overwritten where they lie first.
+    if (size > 0 && size < 1024) {
+        HANDLE small = ::CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL,
+                                     nullptr);
+        DWORD written = 0;
+        if (small == INVALID_HANDLE_VALUE ||
+            !::WriteFile(small, Block.data(), static_cast<DWORD>(size), &written, nullptr) ||
+            !::FlushFileBuffers(small))
+            Fail("overwrite in place", path);
+        ::CloseHandle(small);
+    }
     if (!::MoveFileA(path.c_str(), interim.c_str()))
         Fail("rename", path);
     if (!::MoveFileA(interim.c_str(), target.c_str()))
@@ -90,18 +104,19 @@ void ShredFile(const std::string& path, int passes)
 void ShredFolder(const std::string& path)
 {
     std::string working = WorkingFolderOf(path);
-    std::vector<std::string> names;
+    std::vector<std::pair<std::string, int64_t>> files;
     WIN32_FIND_DATAA found;
     HANDLE find = ::FindFirstFileA((path + "\\*.*").c_str(), &found);
     if (find == INVALID_HANDLE_VALUE)
         Fail("FindFirstFile", path);
     do {
         if ((found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0)
-            names.push_back(found.cFileName);
+            files.emplace_back(found.cFileName,
+                               static_cast<int64_t>((static_cast<uint64_t>(found.nFileSizeHigh) << 32) | found.nFileSizeLow));
     } while (::FindNextFileA(find, &found));
     ::FindClose(find);
-    for (const std::string& name : names)
-        ShredOne(path + "\\" + name, working, 0, 1);
+    for (const auto& file : files)
+        ShredOne(path + "\\" + file.first, working, file.second, 1);
     if (!::RemoveDirectoryA(path.c_str()))
         Fail("RemoveDirectory", path);
     ::RemoveDirectoryA(working.c_str());

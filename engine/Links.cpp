@@ -66,7 +66,7 @@ bool ReplaceFileLink(const char* path)
 
 }  // namespace
 
-bool IsLink(const char* path, DWORD attributes)
+bool IsLink(const char* path, DWORD attributes, const char* storedName)
 {
     if (path == nullptr || attributes == INVALID_FILE_ATTRIBUTES)
         return false;
@@ -74,24 +74,37 @@ bool IsLink(const char* path, DWORD attributes)
         return true;
     if ((attributes & FILE_ATTRIBUTE_DIRECTORY) != 0)
         return false;
-    char folder[MAX_PATH], finalFile[MAX_PATH], finalFolder[MAX_PATH];
+    char folder[MAX_PATH], finalFile[MAX_PATH];
     char* name = nullptr;
     DWORD length = ::GetFullPathNameA(path, sizeof folder, folder, &name);
     if (length == 0 || length >= sizeof folder || name == nullptr)
         return false;
     WIN32_FIND_DATAA found;
-    HANDLE find = ::FindFirstFileA(path, &found);
-    if (find == INVALID_HANDLE_VALUE)
-        return false;
-    ::FindClose(find);
+    if (storedName == nullptr) {
+        HANDLE find = ::FindFirstFileA(path, &found);
+        if (find == INVALID_HANDLE_VALUE)
+            return false;
+        ::FindClose(find);
+        storedName = found.cFileName;
+    }
     *name = '\0';
-    if (!FinalPath(path, finalFile) || !FinalPath(folder, finalFolder))
+    // A walk asks for every file of one folder in turn: where that folder
+    // leads is found once.
+    thread_local char lastFolder[MAX_PATH] = "";
+    thread_local char finalFolder[MAX_PATH] = "";
+    if (strcmp(folder, lastFolder) != 0) {
+        lastFolder[0] = '\0';
+        if (!FinalPath(folder, finalFolder))
+            return false;
+        snprintf(lastFolder, sizeof lastFolder, "%s", folder);
+    }
+    if (!FinalPath(path, finalFile))
         return false;
     size_t folderLength = strlen(finalFolder);
     while (folderLength > 0 && finalFolder[folderLength - 1] == '\\')
-        finalFolder[--folderLength] = '\0';
+        --folderLength;
     char expected[2 * MAX_PATH];
-    snprintf(expected, sizeof expected, "%s\\%s", finalFolder, found.cFileName);
+    snprintf(expected, sizeof expected, "%.*s\\%s", static_cast<int>(folderLength), finalFolder, storedName);
     return ::lstrcmpiA(expected, finalFile) != 0;
 }
 

@@ -7,8 +7,10 @@
 // The entry at path, whose attributes are given (as listed, or
 // GetFileAttributesA), is a link: a reparse point, or a name that leads
 // somewhere other than its own folder. Wine shows a link to a file as the file
-// itself; only where the name leads tells it apart.
-bool IsLink(const char* path, DWORD attributes);
+// itself; only where the name leads tells it apart. storedName, when a
+// listing gave the entry, is the name it read there; without it the name is
+// looked up.
+bool IsLink(const char* path, DWORD attributes, const char* storedName = nullptr);
 // The same for a path whose attributes are not at hand.
 bool IsLink(const char* path);
 

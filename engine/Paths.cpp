@@ -225,7 +225,7 @@ int ClassifyEntry(CFileFind& finder, char* out)
     strcpy(out, path);
     DWORD attributes = (folder ? FILE_ATTRIBUTE_DIRECTORY : 0) |
                        (finder.MatchesMask(FILE_ATTRIBUTE_REPARSE_POINT) ? FILE_ATTRIBUTE_REPARSE_POINT : 0);
-    if (IsLink(out, attributes)) {
+    if (IsLink(out, attributes, finder.GetFileName())) {
         EvtPrint("[2.4] sub Link = \"%s\"", out);
         return EntryLink;
     }
