@@ -1,5 +1,6 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <algorithm>
 #include <cstdlib>
 #include <iterator>
 #include <map>
@@ -248,7 +249,9 @@ TEST_F(DiskShredTest, FillerFilesAreNumberedAndHoldTwoThousandBlocksEach)
         EXPECT_EQ(pass.position, 3 * K) << i;
         EXPECT_EQ(pass.taken, -1) << i;
     }
-    EXPECT_EQ(BytesDone.load(), 2003 * K);
+    // The count stops at the drive's free bytes, which D:, a small drive, holds
+    // fewer of than the recorder took.
+    EXPECT_EQ(BytesDone.load(), std::min<int64_t>(2003 * K, BytesTotal.load()));
     EXPECT_FALSE(Exists(kFolder));
     EXPECT_EQ(PercentShown("100.0%"), "100.0%");
     EXPECT_THAT(Reports(), IsEmpty());
