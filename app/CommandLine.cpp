@@ -88,7 +88,7 @@ char* NextArg(char* text)
 
 BOOL ProcessCommandLine(CWinApp* lAppPtr)
 {
-    theDlg.SetDlgItemText(IDC_CURRENT_FILE, " ");
+    ShowCurrentFileNow(" ");
     theDlg.SetDlgItemText(IDC_CURRENT_FOLDER, " ");
     if (lAppPtr->m_lpCmdLine == nullptr) {
         EvtPrint("lAppPtr->m_lpCmdLine is NULL");
@@ -123,7 +123,7 @@ BOOL ProcessCommandLine(CWinApp* lAppPtr)
             return FALSE;
         theDlg.SetTimer(IDT_AUTO_EXIT, AUTO_EXIT_ELAPSE, nullptr);
     }
-    theDlg.SetDlgItemText(IDC_CURRENT_FILE, "");
+    ShowCurrentFileNow("");
     theDlg.SetDlgItemText(IDC_CURRENT_FOLDER, "");
     if (BytesTotal > 0)
         ProgressShow(BytesTotal);

@@ -88,7 +88,7 @@ void Fill(CFile& file, const char* folder, const char* root, int32_t blockSize)
             FillerNotCreated(path, number, error);
             return;
         }
-        theDlg.SetDlgItemText(IDC_CURRENT_FILE, root);
+        ShowCurrentFile(root);
         for (int block = 0; block < kBlocksPerFile; ++block) {
             ULONGLONG start = file.GetPosition();
             for (int32_t p = PlanPasses(); p >= 1;) {
@@ -216,7 +216,7 @@ void ShredDisk(char letter)
     FillFailure failure{FillFailure::kOther, {}, CFileException()};
     bool filled = RunFill(file, folder, root, blockSize, failure);
     DelDir(folder);
-    theDlg.SetDlgItemText(IDC_CURRENT_FILE, "");
+    ShowCurrentFileNow("");
     ProgressShow(BytesTotal);
     if (!filled)
         ReportFillFailure(root, failure);

@@ -39,21 +39,90 @@ bool MoveOnVolume(const char* from, const char* to)
     return ::MoveFileExA(from, to, 0) != FALSE;
 }
 
-enum TempNames { NamesFree, NamesTooLong, NamesTaken };
+// A file's names on its way into the working folder.
+struct ShredNames {
+    char drive[256], dir[256], fname[256], ext[256];
+    char temp[MAX_PATH], interim[MAX_PATH], target[MAX_PATH];
 
-// A temporary name that names nothing yet, in the file's folder nor in the
-// working folder: a stopped job leaves such names behind, and they are some
-// other file's.
-TempNames PickTempNames(const char* drive, const char* dir, char* tempName, char* interimName, char* targetName)
+    // The next temporary name, in the file's folder and in the working
+    // folder; false when it would not fit a path.
+    bool Next()
+    {
+        MakeTempName(temp);
+        return JoinName(interim, drive, dir, temp) && JoinName(target, TargPath, temp);
+    }
+};
+
+enum Moved { MovedIn, NotRenamed, NotMoved, NamesTooLong, NamesTaken };
+
+bool NameTaken(DWORD code)
 {
-    char folder[MAX_PATH];
-    if (!JoinName(folder, drive, dir))
-        return NamesTooLong;
-    if (!MakeFreeTempName(tempName, folder, TargPath))
-        return NamesTaken;
-    if (!JoinName(interimName, drive, dir, tempName) || !JoinName(targetName, TargPath, tempName))
-        return NamesTooLong;
-    return NamesFree;
+    return code == ERROR_ALREADY_EXISTS || code == ERROR_FILE_EXISTS;
+}
+
+// Renames the file in its own folder, then moves it into the working folder.
+// Neither goes over a name that exists: a stopped job leaves such names
+// behind, and they are some other file's. A taken name gives way to the next
+// one (the file back under its own name first when the working folder had
+// it). The renames themselves tell a taken name: a look-up first would read
+// the whole folder once more under Wine, for every file of a walk. code: the
+// error of a failed rename or move.
+Moved MoveIn(const char* path, ShredNames& names, DWORD& code)
+{
+    for (int tries = 1;; ++tries) {
+        BOOL renamed = MoveOnVolume(path, names.interim);
+        code = ::GetLastError();
+        EvtPrint("[5.2] rename %s to %s", path, names.interim);
+        if (renamed) {
+            // A file left in the working folder by a stopped job has its
+            // interim name there already.
+            if (strcmp(names.interim, names.target) == 0 || MoveOnVolume(names.interim, names.target))
+                return MovedIn;
+            code = ::GetLastError();
+            if (!NameTaken(code) || !MoveOnVolume(names.interim, path))
+                return NotMoved;
+        } else if (!NameTaken(code)) {
+            return NotRenamed;
+        }
+        if (tries == kTempNameTries)
+            return NamesTaken;
+        if (!names.Next())
+            return NamesTooLong;
+    }
+}
+
+// Why a file keeps its name: its temporary names are no use.
+void ReportNames(Moved moved, const char* path)
+{
+    if (moved == NamesTooLong)
+        ReportError("Error: ProcessFile: \"%s\" not shredded - its temporary name would not fit a path", path);
+    else
+        ReportError("Error: ProcessFile: \"%s\" not shredded - every temporary name tried is taken", path);
+}
+
+enum Cleared { AttributesCleared, LinkFound, NotCleared };
+
+// Clears the file's attributes, so that a read-only file can be written and
+// deleted, through a handle that also tells a link to a file from the file:
+// a link is left as it is, and the check costs no open of its own.
+Cleared ClearAttributes(const char* path, const char* storedName)
+{
+    HANDLE handle = ::CreateFileA(path, FILE_READ_ATTRIBUTES | FILE_WRITE_ATTRIBUTES,
+                                  FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+                                  FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    if (handle == INVALID_HANDLE_VALUE)
+        return NotCleared;
+    Cleared cleared = LinkFound;
+    if (!OpenedThroughLink(handle, path, storedName)) {
+        FILE_BASIC_INFO basic = {};  // times of 0 stay as they are
+        basic.FileAttributes = FILE_ATTRIBUTE_NORMAL;
+        cleared = ::SetFileInformationByHandle(handle, FileBasicInfo, &basic, sizeof basic) ? AttributesCleared
+                                                                                          : NotCleared;
+    }
+    DWORD code = ::GetLastError();
+    ::CloseHandle(handle);
+    ::SetLastError(code);
+    return cleared;
 }
 
 // Puts a file that was not shredded back under the name it was asked for by,
@@ -219,34 +288,30 @@ int ProcessFile(const char* path, int64_t size, int internal, const char* listed
             closeLookup();
             return 0;
         }
-        theDlg.SetDlgItemText(IDC_CURRENT_FILE, shown);
+        ShowCurrentFile(shown);
     }
+    // The name stored in the file's folder, for the link check.
+    char stored[MAX_PATH] = "";
+    if (listedName != nullptr || find != INVALID_HANDLE_VALUE)
+        snprintf(stored, sizeof stored, "%s", shown);
     closeLookup();
-    // A walk's listing has told its links apart already.
-    if (DirDepth < 1 && IsLink(path)) {
-        RemoveLink(path);
-        return 0;
-    }
 
     // The names come before anything changes, so that a file whose names
     // would not fit a path stays exactly as it was.
-    char drive[256], dir[256], fname[256], ext[256], tempName[MAX_PATH];
-    char interimName[MAX_PATH], targetName[MAX_PATH];
-    TempNames names = SplitPathUNC(path, drive, dir, fname, ext)
-                          ? PickTempNames(drive, dir, tempName, interimName, targetName)
-                          : NamesTooLong;
-    if (names == NamesTooLong) {
-        ReportError("Error: ProcessFile: \"%s\" not shredded - its temporary name would not fit a path", path);
-        return 0;
-    }
-    if (names == NamesTaken) {
-        ReportError("Error: ProcessFile: \"%s\" not shredded - every temporary name tried is taken", path);
+    ShredNames names;
+    if (!SplitPathUNC(path, names.drive, names.dir, names.fname, names.ext) || !names.Next()) {
+        ReportNames(NamesTooLong, path);
         return 0;
     }
 
-    if (!::SetFileAttributesA(path, FILE_ATTRIBUTE_NORMAL)) {
+    Cleared cleared = ClearAttributes(path, stored[0] != '\0' ? stored : nullptr);
+    if (cleared == NotCleared) {
         ReportError("Error: ProcessFile::SetFileAttributes(%s) failed (errcode=%d)", path,
                     static_cast<int>(::GetLastError()));
+        return 0;
+    }
+    if (cleared == LinkFound) {
+        RemoveLink(path);
         return 0;
     }
     if (length > 0 && length < kRecordResident && !OverwriteInPlace(path, length))
@@ -254,16 +319,19 @@ int ProcessFile(const char* path, int64_t size, int internal, const char* listed
     if (TargPath[0] == '\0')
         ReportError("TargPath = 0");
 
-    BOOL renamed = MoveOnVolume(path, interimName);
-    EvtPrint("[5.2] rename %s to %s", path, interimName);
-    if (!renamed) {
+    DWORD code = NO_ERROR;
+    Moved moved = MoveIn(path, names, code);
+    if (moved == NamesTooLong || moved == NamesTaken) {
+        ReportNames(moved, path);
+        return 0;
+    }
+    const char* interimName = names.interim;
+    const char* targetName = names.target;
+    if (moved == NotRenamed) {
         ReportError("Event [11]: file %s failed to be renamed %s", path, interimName);
         return 0;
     }
-    // A file left in the working folder by a stopped job has its interim
-    // name there already.
-    if (strcmp(interimName, targetName) != 0 && !MoveOnVolume(interimName, targetName)) {
-        DWORD code = ::GetLastError();
+    if (moved == NotMoved) {
         ReportError("Event [12]: file %s failed to be renamed %s", interimName, targetName);
         GiveNameBack(interimName, path);
         if (code == ERROR_NOT_SAME_DEVICE) {
@@ -277,9 +345,7 @@ int ProcessFile(const char* path, int64_t size, int internal, const char* listed
         ShowDiskInaccessible(targetName, &cause);
         ExitProgram(-1);
     }
-    char targetDisplay[MAX_PATH] = "";
-    GetDisplayPath(targetDisplay, targetName);
-    EvtPrint("[5.3] move %s (%s%s) to %s", interimName, fname, ext, targetDisplay);
+    EvtPrint("[5.3] move %s (%s%s) to %s", interimName, names.fname, names.ext, targetName);
 
     CFile file;
     CFileException error;
@@ -299,7 +365,7 @@ int ProcessFile(const char* path, int64_t size, int internal, const char* listed
                         "(cfe=%d)",
                         path, failure);
     } catch (const CFileException& e) {
-        ReportError("Error: ProcessFile: seek failed in %s (cfe=%d) - file not shredded", targetDisplay, e.m_cause);
+        ReportError("Error: ProcessFile: seek failed in %s (cfe=%d) - file not shredded", targetName, e.m_cause);
     }
     if (!overwritten) {
         // Deleted now, what the passes did not reach would stay on the disk
@@ -314,13 +380,13 @@ int ProcessFile(const char* path, int64_t size, int internal, const char* listed
     try {
         file.Close();
     } catch (const CFileException& e) {
-        ReportError("Error: ProcessFile: close failed for %s (cfe=%d) - file not deleted", targetDisplay, e.m_cause);
+        ReportError("Error: ProcessFile: close failed for %s (cfe=%d) - file not deleted", targetName, e.m_cause);
         return 0;
     }
 
     if (!::DeleteFileA(targetName))
         ReportError("Event [15]: DeleteFile failed (evt=%d)", static_cast<int>(::GetLastError()));
-    EvtPrint("[5.4] %s deleted", targetDisplay);
+    EvtPrint("[5.4] %s deleted", targetName);
 
     bool logged = internal == CallerUser || (internal == CallerLeftover && ActivityLog != nullptr);
     if (theDlg.check_log != 0 && theDlg.include_org_fnames_button.GetCheck() != 0 && logged)

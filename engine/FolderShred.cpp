@@ -262,7 +262,7 @@ void ShredFolder(const char* path)
     BytesTotal = size >= 1 ? size : 1;
     ProgressInit();
     ProcessDir(path);
-    theDlg.SetDlgItemText(IDC_CURRENT_FILE, "");
+    ShowCurrentFileNow("");
     theDlg.SetDlgItemText(IDC_CURRENT_FOLDER, "");
     if (TargPath[0] != '\0')
         DirectoryRemove(TargPath);

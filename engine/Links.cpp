@@ -8,6 +8,13 @@ namespace {
 
 const DWORD kShareAll = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
 
+// Where an open handle leads, every link followed.
+bool FinalPathOf(HANDLE handle, char* out)
+{
+    DWORD length = ::GetFinalPathNameByHandleA(handle, out, MAX_PATH, FILE_NAME_NORMALIZED);
+    return length > 0 && length < MAX_PATH;
+}
+
 // Where the system ends up when it opens name, every link followed.
 bool FinalPath(const char* name, char* out)
 {
@@ -15,9 +22,9 @@ bool FinalPath(const char* name, char* out)
                                   FILE_FLAG_BACKUP_SEMANTICS, nullptr);
     if (handle == INVALID_HANDLE_VALUE)
         return false;
-    DWORD length = ::GetFinalPathNameByHandleA(handle, out, MAX_PATH, FILE_NAME_NORMALIZED);
+    bool found = FinalPathOf(handle, out);
     ::CloseHandle(handle);
-    return length > 0 && length < MAX_PATH;
+    return found;
 }
 
 // Removes the link through a handle on the link itself. A handle opened so
@@ -66,27 +73,13 @@ bool ReplaceFileLink(const char* path)
 
 }  // namespace
 
-bool IsLink(const char* path, DWORD attributes, const char* storedName)
+bool OpenedThroughLink(HANDLE handle, const char* path, const char* storedName)
 {
-    if (path == nullptr || attributes == INVALID_FILE_ATTRIBUTES)
-        return false;
-    if ((attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0)
-        return true;
-    if ((attributes & FILE_ATTRIBUTE_DIRECTORY) != 0)
-        return false;
     char folder[MAX_PATH], finalFile[MAX_PATH];
     char* name = nullptr;
     DWORD length = ::GetFullPathNameA(path, sizeof folder, folder, &name);
-    if (length == 0 || length >= sizeof folder || name == nullptr)
+    if (length == 0 || length >= sizeof folder || name == nullptr || storedName == nullptr)
         return false;
-    WIN32_FIND_DATAA found;
-    if (storedName == nullptr) {
-        HANDLE find = ::FindFirstFileA(path, &found);
-        if (find == INVALID_HANDLE_VALUE)
-            return false;
-        ::FindClose(find);
-        storedName = found.cFileName;
-    }
     *name = '\0';
     // A walk asks for every file of one folder in turn: where that folder
     // leads is found once.
@@ -98,7 +91,7 @@ bool IsLink(const char* path, DWORD attributes, const char* storedName)
             return false;
         snprintf(lastFolder, sizeof lastFolder, "%s", folder);
     }
-    if (!FinalPath(path, finalFile))
+    if (!FinalPathOf(handle, finalFile))
         return false;
     size_t folderLength = strlen(finalFolder);
     while (folderLength > 0 && finalFolder[folderLength - 1] == '\\')
@@ -106,6 +99,31 @@ bool IsLink(const char* path, DWORD attributes, const char* storedName)
     char expected[2 * MAX_PATH];
     snprintf(expected, sizeof expected, "%.*s\\%s", static_cast<int>(folderLength), finalFolder, storedName);
     return ::lstrcmpiA(expected, finalFile) != 0;
+}
+
+bool IsLink(const char* path, DWORD attributes, const char* storedName)
+{
+    if (path == nullptr || attributes == INVALID_FILE_ATTRIBUTES)
+        return false;
+    if ((attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0)
+        return true;
+    if ((attributes & FILE_ATTRIBUTE_DIRECTORY) != 0)
+        return false;
+    WIN32_FIND_DATAA found;
+    if (storedName == nullptr) {
+        HANDLE find = ::FindFirstFileA(path, &found);
+        if (find == INVALID_HANDLE_VALUE)
+            return false;
+        ::FindClose(find);
+        storedName = found.cFileName;
+    }
+    HANDLE handle = ::CreateFileA(path, FILE_READ_ATTRIBUTES, kShareAll, nullptr, OPEN_EXISTING,
+                                  FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    if (handle == INVALID_HANDLE_VALUE)
+        return false;
+    bool link = OpenedThroughLink(handle, path, storedName);
+    ::CloseHandle(handle);
+    return link;
 }
 
 bool IsLink(const char* path)

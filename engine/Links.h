@@ -13,6 +13,11 @@
 bool IsLink(const char* path, DWORD attributes, const char* storedName = nullptr);
 // The same for a path whose attributes are not at hand.
 bool IsLink(const char* path);
+// The file that handle was opened on by path, and so through every link, is
+// a link: the handle leads somewhere other than storedName, the name stored in
+// path's folder. A job that opens the file anyway tells so without an open of
+// its own.
+bool OpenedThroughLink(HANDLE handle, const char* path, const char* storedName);
 
 // Removes the link at path and never what it points to. FALSE, with a
 // report, when the system offers no way to remove the link alone: it stays.

@@ -107,7 +107,7 @@ void MakeTempName(char* out)
 
 BOOL MakeFreeTempName(char* out, const char* folderA, const char* folderB)
 {
-    for (int tries = 0; tries < 100; ++tries) {
+    for (int tries = 0; tries < kTempNameTries; ++tries) {
         MakeTempName(out);
         char a[2 * MAX_PATH], b[2 * MAX_PATH];
         snprintf(a, sizeof a, "%s%s", folderA, out);
@@ -210,7 +210,7 @@ BOOL FindCloseChecked(HANDLE handle)
     return closed;
 }
 
-int ClassifyEntry(CFileFind& finder, char* out)
+int ClassifyEntry(CFileFind& finder, char* out, FileLinks fileLinks)
 {
     BOOL folder = finder.MatchesMask(FILE_ATTRIBUTE_DIRECTORY);
     if (folder && finder.IsDots())
@@ -225,7 +225,9 @@ int ClassifyEntry(CFileFind& finder, char* out)
     strcpy(out, path);
     DWORD attributes = (folder ? FILE_ATTRIBUTE_DIRECTORY : 0) |
                        (finder.MatchesMask(FILE_ATTRIBUTE_REPARSE_POINT) ? FILE_ATTRIBUTE_REPARSE_POINT : 0);
-    if (IsLink(out, attributes, finder.GetFileName())) {
+    bool link = !folder && fileLinks == FileLinksLeft ? (attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0
+                                                       : IsLink(out, attributes, finder.GetFileName());
+    if (link) {
         EvtPrint("[2.4] sub Link = \"%s\"", out);
         return EntryLink;
     }
@@ -252,13 +254,13 @@ std::vector<ListedEntry> ListEntries(const char* dir, const std::function<bool(c
         EvtPrint("[6.2] Info: Cannot find next file \"%s\" - %s (err =%d)", display, SysErrorText(code),
                  static_cast<int>(code));
     };
-    ListFolder(display, "6", "6.1", take, atLastEntry);
+    ListFolder(display, "6", "6.1", take, atLastEntry, FileLinksLeft);
     return entries;
 }
 
 BOOL ListFolder(const char* display, const char* maskStep, const char* failStep,
                 const std::function<bool(const ListedEntry& entry)>& visit,
-                const std::function<void()>& atLastEntry)
+                const std::function<void()>& atLastEntry, FileLinks fileLinks)
 {
     char mask[kPathSize];
     CFileFind finder;
@@ -276,7 +278,7 @@ BOOL ListFolder(const char* display, const char* maskStep, const char* failStep,
         more = finder.FindNextFile();
         if (!more && atLastEntry)
             atLastEntry();
-        int kind = ClassifyEntry(finder, entry);
+        int kind = ClassifyEntry(finder, entry, fileLinks);
         if (kind != EntryNone &&
             visit({kind, entry, std::string(finder.GetFileName()), static_cast<int64_t>(finder.GetLength())}))
             break;

@@ -84,6 +84,8 @@ BOOL PathFound(const char* path);
 // (each given with its trailing backslash): a stopped job leaves such names
 // behind, and they are some other item's. FALSE when every name tried is taken.
 BOOL MakeFreeTempName(char* out, const char* folderA, const char* folderB);
+// How many temporary names a job tries for one item before it gives up.
+const int kTempNameTries = 100;
 
 // The length of a file, -1 when the path is not found.
 int64_t GetFileLength(const char* path);
@@ -91,15 +93,21 @@ int64_t GetFileLength(const char* path);
 // FindClose on a handle of FindFirstFileA, reporting a failure as "Event [10]".
 BOOL FindCloseChecked(HANDLE handle);
 
+// Whether a listing tells links to files from files. Under Wine that takes an
+// open of each file: the walk leaves it to ProcessFile, which opens each file
+// anyway.
+enum FileLinks { FileLinksTold, FileLinksLeft };
+
 // The kind of the entry that finder stands on: a dot entry is EntryNone; for
 // a file or folder out receives its full path. An entry whose full path is
 // over 259 characters cannot be handled through a 260-byte path: it is traced
 // and answered as EntryNone, as if it were not there.
-int ClassifyEntry(CFileFind& finder, char* out);
+int ClassifyEntry(CFileFind& finder, char* out, FileLinks fileLinks = FileLinksTold);
 
 // The files and folders of a folder, in the file system's listing order, from
 // one listing; those for which passOver answers true are left out as if not
-// there. Empty for a folder that cannot be listed.
+// there. Empty for a folder that cannot be listed. Links to files are listed
+// as files (FileLinksLeft).
 std::vector<ListedEntry> ListEntries(const char* dir,
                                      const std::function<bool(const char* entry)>& passOver = nullptr);
 
@@ -117,7 +125,7 @@ int64_t GetDirSize(const char* path);
 // folder cannot be listed.
 BOOL ListFolder(const char* display, const char* maskStep, const char* failStep,
                 const std::function<bool(const ListedEntry& entry)>& visit,
-                const std::function<void()>& atLastEntry = nullptr);
+                const std::function<void()>& atLastEntry = nullptr, FileLinks fileLinks = FileLinksTold);
 
 // The walk that GetDirSize and DelDir share: the trace "[1] <walker>: ..."
 // and [1.1] to [1.5] for a folder (a link is not walked), then visit for each file and folder of its

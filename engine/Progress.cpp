@@ -1,5 +1,6 @@
 #include "Progress.h"
 #include <cstdio>
+#include <string>
 #include "VantrelDlg.h"
 #include "afxsync.h"
 #include "afxthread.h"
@@ -68,14 +69,70 @@ std::atomic<bool> WakePending{false};
 // at a block's pace the job paid them for every block.
 const DWORD kDisplayPauseMs = 50;
 
-// Shows the latest count each time a block wakes it, at most once a pause;
-// several blocks counted meanwhile are shown at once, with the latest count.
+// The name of the file at hand. Sent to the dialog by the job itself when
+// the last name went a pause ago or more, else by the display thread when it
+// wakes next; like the count, a sender that finds the name changed after its
+// send sends again, so the name shown last is always the latest.
+struct FileName {
+    CCriticalSection lock;
+    std::string text;        // under lock
+    uint64_t number = 0;     // under lock: raised with every new name
+    std::atomic<uint64_t> sent{0};
+    std::atomic<ULONGLONG> sentAt{0};
+};
+
+FileName& CurrentFile()
+{
+    static FileName name;
+    return name;
+}
+
+void SendFileName()
+{
+    FileName& name = CurrentFile();
+    for (;;) {
+        std::string text;
+        uint64_t number;
+        {
+            CSingleLock hold(name.lock);
+            text = name.text;
+            number = name.number;
+        }
+        theDlg.SetDlgItemText(IDC_CURRENT_FILE, text.c_str());
+        name.sent.store(number);
+        name.sentAt.store(::GetTickCount64());
+        CSingleLock hold(name.lock);
+        if (name.number == number)
+            return;
+    }
+}
+
+void SetFileName(const char* text)
+{
+    FileName& name = CurrentFile();
+    CSingleLock hold(name.lock);
+    name.text = text != nullptr ? text : "";
+    ++name.number;
+}
+
+bool FileNameSent()
+{
+    FileName& name = CurrentFile();
+    CSingleLock hold(name.lock);
+    return name.number == name.sent.load();
+}
+
+// Shows the latest count and file name each time a job wakes it, at most
+// once a pause; several blocks counted meanwhile are shown at once, with the
+// latest count.
 UINT DisplayLoop(LPVOID wake)
 {
     for (;;) {
         ::WaitForSingleObject(static_cast<HANDLE>(wake), INFINITE);
         WakePending.store(false);
         ProgressThread(&BytesDone);
+        if (!FileNameSent())
+            SendFileName();
         ::Sleep(kDisplayPauseMs);
     }
 }
@@ -88,6 +145,20 @@ HANDLE StartDisplayThread()
         wake = nullptr;
     }
     return wake;
+}
+
+// One display thread serves every block and name. Starting a thread per
+// block, as a thread is cheap on Windows, costs several milliseconds each
+// under Wine, more than writing a block to a fast disk: the job would spend
+// more time starting threads than shredding. False when no thread runs.
+bool WakeDisplay()
+{
+    static HANDLE wake = StartDisplayThread();
+    if (wake == nullptr)
+        return false;
+    if (!WakePending.exchange(true))
+        ::SetEvent(wake);
+    return true;
 }
 
 }  // namespace
@@ -130,13 +201,21 @@ void ProgressShow(int64_t done)
 void ProgressAdd(int64_t bytes)
 {
     BytesDone += bytes;
-    // One display thread serves every block. Starting a thread per block, as
-    // a thread is cheap on Windows, costs several milliseconds each under
-    // Wine, more than writing a block to a fast disk: the job would spend
-    // more time starting threads than shredding.
-    static HANDLE wake = StartDisplayThread();
-    if (wake != nullptr && !WakePending.exchange(true))
-        ::SetEvent(wake);
+    WakeDisplay();
+}
+
+void ShowCurrentFile(const char* name)
+{
+    SetFileName(name);
+    if (::GetTickCount64() - CurrentFile().sentAt.load() < kDisplayPauseMs && WakeDisplay())
+        return;
+    SendFileName();
+}
+
+void ShowCurrentFileNow(const char* name)
+{
+    SetFileName(name);
+    SendFileName();
 }
 
 UINT ProgressThread(LPVOID)

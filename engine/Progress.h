@@ -1,5 +1,6 @@
 // The progress display of a job: its byte counters, scaled to the progress
-// bar's 32-bit range, shown on the bar and as a percentage with one decimal.
+// bar's 32-bit range, shown on the bar and as a percentage with one decimal,
+// and the name of the file at hand.
 #pragma once
 #include <windows.h>
 #include <atomic>
@@ -21,6 +22,14 @@ void ProgressShow(int64_t done);
 // Counts bytes and wakes the display thread, so the job never waits for the
 // dialog.
 void ProgressAdd(int64_t bytes);
+// Shows the name of the file at hand: at once when the last name went a
+// display pause ago or more, else with the display thread's next update, so
+// a walk through many small files pays the dialog's calls for a few names a
+// second, not for each file. The name shown last is always the latest.
+void ShowCurrentFile(const char* name);
+// Shows the name at once, and puts it in place of any name still to be shown:
+// for the end of a job.
+void ShowCurrentFileNow(const char* name);
 // The display thread's work each time it wakes: shows BytesDone as it is
 // then, or the count already shown when that is higher (the job's final
 // display), so the display never goes back. param is unused.

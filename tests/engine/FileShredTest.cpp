@@ -225,8 +225,12 @@ TEST_F(FileShredTest, AShreddedFileIsTracedAndLogged)
     EXPECT_THAT(log->LinesStartingWith("Event"), IsEmpty());
     std::string activity = ReadWholeFile(logPath);
     EXPECT_THAT(activity, HasSubstr(" - Shredded file  : D:\\files\\a.txt\r\n"));
+    // Names are shown at an eye's pace: this one may still be on its way.
     char shown[64] = "";
-    ::GetDlgItemTextA(theDlg.m_hWnd, IDC_CURRENT_FILE, shown, sizeof shown);
+    PumpUntil([&] {
+        ::GetDlgItemTextA(theDlg.m_hWnd, IDC_CURRENT_FILE, shown, sizeof shown);
+        return std::string(shown) == "a.txt";
+    }, 5000);
     EXPECT_STREQ(shown, "a.txt");
 
     // Without the box checked, or with logging off, no line.
@@ -266,7 +270,7 @@ TEST_F(FileShredTest, AnInternalCallOverwritesOneBlockWithoutAskingOrCounting)
     SetLogFilename(path);  // the active log itself: internal calls are not refused
     theDlg.include_org_fnames_button.SetCheck(1);
     MakeFile(path, 3 * K + 7);
-    theDlg.SetDlgItemText(IDC_CURRENT_FILE, "shown before");
+    ShowCurrentFileNow("shown before");
     PassRecorder recorder;
     ASSERT_EQ(Shred(path, 0, 1), 1);
     std::vector<FilePass> passes = recorder.Passes();
@@ -280,8 +284,12 @@ TEST_F(FileShredTest, AnInternalCallOverwritesOneBlockWithoutAskingOrCounting)
     EXPECT_TRUE(boxes.Seen().empty());
     // Neither the dialog nor the activity log hears of it: with the log
     // closed, a line would have been reported as written to no log.
+    // (A name of an earlier job may still be on its way; the latest stays.)
     char shown[64] = "";
-    theDlg.GetDlgItemText(IDC_CURRENT_FILE, shown, sizeof shown);
+    PumpUntil([&] {
+        theDlg.GetDlgItemText(IDC_CURRENT_FILE, shown, sizeof shown);
+        return std::string(shown) == "shown before";
+    }, 2000);
     EXPECT_STREQ(shown, "shown before");
     EXPECT_THAT(log->LinesStartingWith("Activity Log not open"), IsEmpty());
 }
@@ -591,6 +599,34 @@ TEST_F(FileShredTest, ATemporaryNameThatIsTakenIsPassedOverAndItsFileLeftAlone)
     EXPECT_EQ(recorder.Deleted()[0].path, "D:\\Shredder\\" + next[2]);
     EXPECT_THAT(log->LinesStartingWith("Event"), IsEmpty());
     EXPECT_THAT(ReadWholeFile(logPath), HasSubstr(" - Shredded file  : D:\\files\\a.txt\r\n"));
+}
+
+// Every name the job tries taken, beside the file or in the working folder
+// (where the file has already been renamed beside itself and must go back).
+TEST_F(FileShredTest, AFileWhoseTemporaryNamesAreAllTakenKeepsItsNameAndContent)
+{
+    ::CreateDirectoryA("D:\\Shredder", nullptr);
+    for (std::string folder : {"D:\\files\\", "D:\\Shredder\\"}) {
+        SCOPED_TRACE(folder);
+        EmptyFolder("D:\\files");
+        EmptyFolder("D:\\Shredder");
+        std::string content = MakeFile("D:\\files\\a.txt", 3000);
+        std::vector<std::string> next = NextTempNames(kTempNameTries + 1);
+        for (const std::string& name : next)
+            WriteWholeFile(folder + name, "someone else's");
+        size_t reportsBefore = log->LinesStartingWith("Error").size();
+        PassRecorder recorder;
+        EXPECT_EQ(Shred("D:\\files\\a.txt", 3000), 0);
+        EXPECT_EQ(ReadWholeFile("D:\\files\\a.txt"), content);
+        EXPECT_TRUE(recorder.Passes().empty());
+        for (const std::string& name : next)
+            EXPECT_EQ(ReadWholeFile(folder + name), "someone else's") << name;
+        EXPECT_EQ(FilesIn("D:\\files").size(), folder == "D:\\files\\" ? next.size() + 1 : 1u);
+        std::vector<std::string> reports = log->LinesStartingWith("Error");
+        reports.erase(reports.begin(), reports.begin() + static_cast<std::ptrdiff_t>(reportsBefore));
+        EXPECT_THAT(reports, ElementsAre("Error: ProcessFile: \"D:\\files\\a.txt\" not shredded - every temporary "
+                                         "name tried is taken"));
+    }
 }
 
 TEST_F(FileShredTest, AFileThatCannotBeRenamedKeepsItsNameAndNothingElseIsTouched)

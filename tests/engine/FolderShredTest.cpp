@@ -366,17 +366,19 @@ TEST_F(FolderShredTest, ProtectedFoldersAreRefusedBeforeAnythingStarts)
     EXPECT_FALSE(Exists(logPath));
 }
 
-// Fails SetFileAttributesA for files named locked.txt, as for a file that
-// another program's security settings guard.
-void* RealSetFileAttributes = nullptr;
-BOOL WINAPI LockedSetFileAttributes(LPCSTR path, DWORD attributes)
+// Fails the setting of attributes for files named locked.txt, as for a file
+// that another program's security settings guard.
+void* RealSetFileInformation = nullptr;
+BOOL WINAPI LockedSetFileInformation(HANDLE file, FILE_INFO_BY_HANDLE_CLASS kind, LPVOID info, DWORD size)
 {
-    std::string name = path;
-    if (name.size() >= 10 && name.compare(name.size() - 10, 10, "locked.txt") == 0) {
+    char path[MAX_PATH] = "";
+    DWORD length = ::GetFinalPathNameByHandleA(file, path, sizeof path, FILE_NAME_NORMALIZED);
+    std::string name(path, length < sizeof path ? length : 0);
+    if (kind == FileBasicInfo && name.size() >= 10 && name.compare(name.size() - 10, 10, "locked.txt") == 0) {
         ::SetLastError(ERROR_ACCESS_DENIED);
         return FALSE;
     }
-    return reinterpret_cast<decltype(&::SetFileAttributesA)>(RealSetFileAttributes)(path, attributes);
+    return reinterpret_cast<decltype(&::SetFileInformationByHandle)>(RealSetFileInformation)(file, kind, info, size);
 }
 
 TEST_F(FolderShredTest, WhatCannotLeaveItsFolderIsTriedOnceAndItsFoldersStay)
@@ -403,10 +405,11 @@ TEST_F(FolderShredTest, WhatCannotLeaveItsFolderIsTriedOnceAndItsFoldersStay)
     theDlg.check_log = 1;
     SetLogFilename("D:\\w\\logs\\activity.txt");
     boxes.Answer("Activity Log", IDOK);
-    RealSetFileAttributes = HookImport("SetFileAttributesA", reinterpret_cast<void*>(&LockedSetFileAttributes));
-    ASSERT_NE(RealSetFileAttributes, nullptr);
+    RealSetFileInformation =
+        HookImport("SetFileInformationByHandle", reinterpret_cast<void*>(&LockedSetFileInformation));
+    ASSERT_NE(RealSetFileInformation, nullptr);
     Job("D:\\w");
-    HookImport("SetFileAttributesA", RealSetFileAttributes);
+    HookImport("SetFileInformationByHandle", RealSetFileInformation);
 
     // Each was tried once, and stays with every folder above it.
     ASSERT_EQ(boxes.Seen().size(), 1u);
@@ -670,7 +673,7 @@ void* NameQueryCounter::realFindFirst = nullptr;
 void* NameQueryCounter::realAttributes = nullptr;
 void* NameQueryCounter::realAttributesEx = nullptr;
 
-TEST_F(FolderShredTest, TheWalkListsEachFolderAFixedNumberOfTimesAndLooksUpEachFileAFixedNumberOfTimes)
+TEST_F(FolderShredTest, TheWalkListsEachFolderAFixedNumberOfTimesAndLooksUpNoFileByName)
 {
     // A folder of files and a subfolder of as many, for n, 2n and 3n files each.
     const int n = 20;
@@ -695,8 +698,11 @@ TEST_F(FolderShredTest, TheWalkListsEachFolderAFixedNumberOfTimesAndLooksUpEachF
     EXPECT_GT(listings[0], 0);
     EXPECT_EQ(listings[1], listings[0]);
     EXPECT_EQ(listings[2], listings[0]);
-    // A fixed number of look-ups for each file.
-    EXPECT_EQ(lookups[2] - lookups[1], lookups[1] - lookups[0]);
+    // No look-up for each file: under Wine a look-up of a name that the
+    // folder does not hold (a temporary name checked for being free) reads
+    // the whole folder too.
+    EXPECT_EQ(lookups[1], lookups[0]);
+    EXPECT_EQ(lookups[2], lookups[0]);
     EXPECT_THAT(Reports(), IsEmpty());
 }
 

@@ -4,6 +4,7 @@
 #include <thread>
 #include "Boxes.h"
 #include "Fixture.h"
+#include "ImportHook.h"
 #include "Progress.h"
 #include "VantrelDlg.h"
 
@@ -31,7 +32,39 @@ protected:
         theDlg.GetDlgItemText(IDC_PERCENT, text, sizeof text);
         return text;
     }
+    static std::string FileName()
+    {
+        char text[64] = "";
+        theDlg.GetDlgItemText(IDC_CURRENT_FILE, text, sizeof text);
+        return text;
+    }
 };
+
+// Counts, while it lives, the names sent to the dialog's current-file text.
+class FileNameSends {
+public:
+    FileNameSends()
+    {
+        sends = 0;
+        real = HookImport("SetDlgItemTextA", reinterpret_cast<void*>(&Counted));
+    }
+    ~FileNameSends() { HookImport("SetDlgItemTextA", real); }
+    FileNameSends(const FileNameSends&) = delete;
+    FileNameSends& operator=(const FileNameSends&) = delete;
+    static long Count() { return sends; }
+
+private:
+    static BOOL WINAPI Counted(HWND dialog, int id, LPCSTR text)
+    {
+        if (id == IDC_CURRENT_FILE)
+            ::InterlockedIncrement(&sends);
+        return reinterpret_cast<decltype(&::SetDlgItemTextA)>(real)(dialog, id, text);
+    }
+    static volatile LONG sends;
+    static void* real;
+};
+volatile LONG FileNameSends::sends = 0;
+void* FileNameSends::real = nullptr;
 
 TEST_F(ProgressTest, InitScalesTheTotalIntoTheBarsRange)
 {
@@ -143,6 +176,49 @@ TEST_F(ProgressTest, ADisplayThreadWokenLateByAJobsBlocksLeavesTheNextRequestsZe
     ProgressThread(&BytesDone);
     EXPECT_EQ(Percent(), "0.0%");
     EXPECT_EQ(Pos(), 0);
+}
+
+// A walk through many small files names each one; the dialog hears a few
+// names a second, the first at once and the latest last, and a job's end
+// clears the name for good.
+TEST_F(ProgressTest, FileNamesReachTheDialogAtAnEyesPaceAndTheLatestLast)
+{
+    const int files = 2000;
+    FileNameSends sends;
+    for (int round = 0; round < 3; ++round) {
+        SCOPED_TRACE(round);
+        ShowCurrentFileNow("");
+        ::Sleep(60);  // the last name went a pause ago: the next goes at once
+        std::atomic<int> step{0};
+        std::thread job([&] {
+            ShowCurrentFile("first.txt");
+            step = 1;
+            while (step != 2)
+                ::Sleep(1);
+            for (int i = 0; i < files; ++i)
+                ShowCurrentFile(("file" + std::to_string(i) + ".txt").c_str());
+            step = 3;
+        });
+        ASSERT_TRUE(PumpUntil([&] { return step == 1; }));
+        EXPECT_EQ(FileName(), "first.txt");
+        long before = FileNameSends::Count();
+        step = 2;
+        ASSERT_TRUE(PumpUntil([&] { return step == 3 && FileName() == "file1999.txt"; }, 5000)) << FileName();
+        job.join();
+        EXPECT_LT(FileNameSends::Count() - before, files / 10);
+
+        // The end of the job, right after a burst of names still to be shown.
+        std::thread end([] {
+            for (int i = 0; i < 50; ++i)
+                ShowCurrentFile(("late" + std::to_string(i) + ".txt").c_str());
+            ShowCurrentFileNow("");
+        });
+        ASSERT_TRUE(PumpUntil([&] { return FileName().empty(); }, 5000)) << FileName();
+        end.join();
+        DWORD start = ::GetTickCount();
+        PumpUntil([&] { return ::GetTickCount() - start > 300; });
+        EXPECT_EQ(FileName(), "");
+    }
 }
 
 }  // namespace
