@@ -83,8 +83,9 @@ struct FileName {
 
 FileName& CurrentFile()
 {
-    static FileName name;
-    return name;
+    // Never destroyed: the display thread may still send while the program ends.
+    static FileName* name = new FileName;
+    return *name;
 }
 
 void SendFileName()
