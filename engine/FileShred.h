@@ -17,10 +17,11 @@ enum ShredCaller { CallerUser = 0, CallerOldLog = 1, CallerLeftover = 2 };
 // line, a leftover logs one when the activity log is open. A file under 1 KB
 // is first overwritten where it lies, at its own length. TargPath must hold
 // the working folder of the file's volume.
+// A link to a file is removed, and nothing else done (Links.h).
 // Answers 1 when every block's last pass was written and the delete was
-// attempted. Answers 0 when the file was refused, declined, its attributes
-// could not be set, no temporary name was free or a rename failed (the file
-// then keeps its own name), when a block's last pass could not be written or
+// attempted. Answers 0 when the file was refused, declined, a link, its
+// attributes could not be set, no temporary name was free or a rename failed
+// (the file then keeps its own name), when a block's last pass could not be written or
 // a seek failed (the file gets its own name back, overwritten as far as the
 // passes got), and when the close failed (the file stays, overwritten, in the
 // working folder). A move into the working folder that would copy the file
