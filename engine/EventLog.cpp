@@ -107,14 +107,33 @@ void MsgBoxPrint(const char* format, ...)
     va_end(args);
 }
 
-int ReportError(const char* format, ...)
+static int vReportError(const char* format, va_list args)
 {
-    va_list args, again;
-    va_start(args, format);
+    va_list again;
     va_copy(again, args);
     vMsgBox(format, args);
     int written = fprint(format, again);
     va_end(again);
+    return written;
+}
+
+int ReportError(const char* format, ...)
+{
+    va_list args;
+    va_start(args, format);
+    int written = vReportError(format, args);
+    va_end(args);
+    return written;
+}
+
+volatile LONG LeftBehind = 0;
+
+int ReportLeft(const char* format, ...)
+{
+    ::InterlockedExchange(&LeftBehind, 1);
+    va_list args;
+    va_start(args, format);
+    int written = vReportError(format, args);
     va_end(args);
     return written;
 }

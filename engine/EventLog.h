@@ -21,6 +21,10 @@ void vMsgBox(const char* format, va_list args);
 void MsgBoxPrint(const char* format, ...) __attribute__((format(gnu_printf, 1, 2)));
 // The box first, then the event-log line; the result is the line's.
 int ReportError(const char* format, ...) __attribute__((format(gnu_printf, 1, 2)));
+// ReportError for an entry the job leaves where it is (not shredded, or not
+// whole): the report, and LeftBehind set so the run can say so when it ends.
+extern volatile LONG LeftBehind;
+int ReportLeft(const char* format, ...) __attribute__((format(gnu_printf, 1, 2)));
 int EvtLogOpen();
 // Ends the program with status (the first status asked for, when several
 // threads ask). The exit-time teardown runs on the main dialog's thread, back
