@@ -36,3 +36,12 @@ public:
 private:
     std::string text_;
 };
+
+// The ANSI code page's text in UTF-16, for the W calls; false for bytes that
+// the code page does not use.
+bool AnsiToWide(const char* text, std::wstring& wide);
+// The UTF-16 text in the ANSI code page when that spelling converts back to
+// the very same text: false for a character the code page can spell only by
+// best fit or as '?', and for an unpaired surrogate. The A calls hand such a
+// name over all the same, and it names some other entry or none.
+bool WideToExactAnsi(const wchar_t* wide, std::string& text);

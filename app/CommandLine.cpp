@@ -1,8 +1,10 @@
 #include "CommandLine.h"
 #include <cstring>
+#include <string>
 #include "EventLog.h"
 #include "FileJob.h"
 #include "FolderShred.h"
+#include "Paths.h"
 #include "Progress.h"
 #include "VantrelApp.h"
 #include "VantrelDlg.h"
@@ -13,6 +15,56 @@ namespace {
 
 // Where the next NextArg(NULL) goes on. Only the command-line thread splits.
 char* ArgCursor = nullptr;
+
+// NextArg's split, for the narrow command line and the wide one alike: text,
+// or where argCursor stands when text is null.
+template <typename Char>
+Char* SplitArg(Char* text, Char*& argCursor)
+{
+    Char* cursor = text != nullptr ? text : argCursor;
+    if (cursor == nullptr || *cursor == '\0')
+        return nullptr;
+    while (*cursor == ' ')
+        ++cursor;
+    if (*cursor == '\0') {
+        argCursor = cursor;
+        return nullptr;
+    }
+    Char ending = ' ';
+    if (*cursor == '"') {
+        ending = '"';
+        ++cursor;
+    }
+    Char* token = cursor;
+    argCursor = token;
+    while (*cursor != '\0' && *cursor != ending)
+        ++cursor;
+    if (*cursor != '\0') {
+        *cursor = '\0';
+        argCursor = cursor + 1;
+    } else {
+        argCursor = cursor;
+    }
+    return token;
+}
+
+// Whether the command line spells token as it was typed. The system spells
+// a character that the code page cannot spell by best fit or as '?', and the
+// path would then be some other entry's: such a token is none of the typed
+// (UTF-16) arguments.
+bool TypedExactly(const char* token)
+{
+    std::wstring typed(::GetCommandLineW()), spelled, wide;
+    if (AnsiToWide(::GetCommandLineA(), spelled) && spelled == typed)
+        return true;
+    if (!AnsiToWide(token, wide))
+        return false;
+    wchar_t* cursor = nullptr;
+    for (wchar_t* arg = SplitArg(&typed[0], cursor); arg != nullptr; arg = SplitArg<wchar_t>(nullptr, cursor))
+        if (wide == arg)
+            return true;
+    return false;
+}
 
 // "+" or "-" and letters: l switches the event log, m the report boxes.
 void ApplySwitchToken(const char* token)
@@ -37,13 +89,10 @@ BOOL ShredPaths(char* token)
 {
     for (; token != nullptr; token = NextArg(nullptr)) {
         CFileFind finder;
-        // The search would take a wildcard as a pattern and shred its first
-        // match (often the "." entry: the whole folder).
-        if (strpbrk(token, "*?") != nullptr || !finder.FindFile(token)) {
+        if (!TypedExactly(token) || !FindEntry(token, finder)) {
             ReportError("Error: \"%s\" not found.", token);
             return FALSE;
         }
-        finder.FindNextFile();
         BOOL folder = finder.IsDirectory();
         finder.Close();
         // As typed: a relative path is taken against the current folder.
@@ -59,31 +108,7 @@ BOOL ShredPaths(char* token)
 
 char* NextArg(char* text)
 {
-    char* cursor = text != nullptr ? text : ArgCursor;
-    if (cursor == nullptr || *cursor == '\0')
-        return nullptr;
-    while (*cursor == ' ')
-        ++cursor;
-    if (*cursor == '\0') {
-        ArgCursor = cursor;
-        return nullptr;
-    }
-    char ending = ' ';
-    if (*cursor == '"') {
-        ending = '"';
-        ++cursor;
-    }
-    char* token = cursor;
-    ArgCursor = token;
-    while (*cursor != '\0' && *cursor != ending)
-        ++cursor;
-    if (*cursor != '\0') {
-        *cursor = '\0';
-        ArgCursor = cursor + 1;
-    } else {
-        ArgCursor = cursor;
-    }
-    return token;
+    return SplitArg(text, ArgCursor);
 }
 
 BOOL ProcessCommandLine(CWinApp* lAppPtr)

@@ -1,6 +1,7 @@
 #include "JobRequests.h"
 #include <shlobj.h>
 #include <cstring>
+#include <string>
 #include "DiskShred.h"
 #include "EventLog.h"
 #include "FileJob.h"
@@ -60,9 +61,19 @@ void CVantrelDlg::OnShredFolder()
         return;
     }
     BOOL found = ::SHGetPathFromIDListA(item, ShredFolderPath);
+    // The A call spells a character that the code page cannot spell by best
+    // fit or as '?': that path would be some other folder's, or none.
+    wchar_t typed[MAX_PATH];
+    std::string spelled;
+    bool exact = ::SHGetPathFromIDListW(item, typed) && WideToExactAnsi(typed, spelled) && spelled == ShredFolderPath;
     ::CoTaskMemFree(item);
     // An item without a file-system path has nothing to shred.
     if (!found || ShredFolderPath[0] == '\0') {
+        EnableControls(TRUE);
+        return;
+    }
+    if (!exact) {
+        ReportError("Error: \"%s\" not found.", ShredFolderPath);
         EnableControls(TRUE);
         return;
     }

@@ -54,6 +54,10 @@ void ShredFile(const char* path)
     if (path == nullptr)
         return;
     CJobLock job;
+    if (!IsExactPath(path)) {
+        ReportError("Error: \"%s\" not found.", path);
+        return;
+    }
     if (isInQuellnook(path)) {
         ShowMessage("Quellnook", MB_OK | MB_ICONWARNING,
                     "The item, %s, cannot be shredded because it is in a Quellnook folder. "

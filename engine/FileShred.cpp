@@ -11,6 +11,7 @@
 #include "WorkingFolder.h"
 #include "WritePatterns.h"
 #include "afxfile.h"
+#include "afxfilefind.h"
 
 namespace {
 
@@ -263,18 +264,12 @@ int ProcessFile(const char* path, int64_t size, int internal, const char* listed
     else
         GetDisplayPath(display, path);
     EvtPrint("[5] ProcessFile: \"%s\" is a file", display);
-    WIN32_FIND_DATAA found;
-    HANDLE find = listedName != nullptr ? INVALID_HANDLE_VALUE : ::FindFirstFileA(path, &found);
-    const char* shown = listedName != nullptr ? listedName : find != INVALID_HANDLE_VALUE ? found.cFileName : path;
-    int64_t length = listedName != nullptr ? size
-                     : find != INVALID_HANDLE_VALUE
-                         ? static_cast<int64_t>((static_cast<uint64_t>(found.nFileSizeHigh) << 32) | found.nFileSizeLow)
-                         : -1;
-    auto closeLookup = [&find] {
-        if (find != INVALID_HANDLE_VALUE)
-            FindCloseChecked(find);
-        find = INVALID_HANDLE_VALUE;
-    };
+    CFileFind found;
+    bool lookedUp = listedName == nullptr && FindEntry(path, found);
+    CString foundName = lookedUp ? found.GetFileName() : CString();
+    const char* shown = listedName != nullptr ? listedName : lookedUp ? foundName.GetString() : path;
+    int64_t length = listedName != nullptr ? size : lookedUp ? static_cast<int64_t>(found.GetLength()) : -1;
+    auto closeLookup = [&found] { found.Close(); };
 
     if (internal == CallerUser) {
         if (theDlg.check_log != 0 && strcmp(path, theDlg.LogFilename()) == 0) {
@@ -292,7 +287,7 @@ int ProcessFile(const char* path, int64_t size, int internal, const char* listed
     }
     // The name stored in the file's folder, for the link check.
     char stored[MAX_PATH] = "";
-    if (listedName != nullptr || find != INVALID_HANDLE_VALUE)
+    if (listedName != nullptr || lookedUp)
         snprintf(stored, sizeof stored, "%s", shown);
     closeLookup();
 

@@ -15,6 +15,7 @@
 #include "Quellnook.h"
 #include "VantrelDlg.h"
 #include "WorkingFolder.h"
+#include "afxfilefind.h"
 
 int DirDepth = 0;
 int ProcessDirDepth = 0;
@@ -84,16 +85,15 @@ bool HoldsEntries(const char* display)
     int length = snprintf(mask, sizeof mask, "%s\\*", display);
     if (display[0] == '\0' || length < 0 || length >= MAX_PATH)
         return false;
-    WIN32_FIND_DATAA found;
-    HANDLE find = ::FindFirstFileA(mask, &found);
-    if (find == INVALID_HANDLE_VALUE)
+    CFileFind finder;
+    if (!finder.FindFile(mask))
         return false;
-    bool holds = false;
-    do {
-        holds = strcmp(found.cFileName, ".") != 0 && strcmp(found.cFileName, "..") != 0;
-    } while (!holds && ::FindNextFileA(find, &found));
-    FindCloseChecked(find);
-    return holds;
+    for (BOOL more = TRUE; more;) {
+        more = finder.FindNextFile();
+        if (finder.GetFileName() != "." && finder.GetFileName() != "..")
+            return true;
+    }
+    return false;
 }
 
 }  // namespace
@@ -113,11 +113,8 @@ void ProcessDir(const char* path)
     EvtPrint("[4] ProcessDir: \"%s\"", display);
 
     char name[MAX_PATH];
-    WIN32_FIND_DATAA found;
-    HANDLE find = ::FindFirstFileA(path, &found);
-    snprintf(name, sizeof name, "%s", find != INVALID_HANDLE_VALUE ? found.cFileName : path);
-    if (find != INVALID_HANDLE_VALUE)
-        FindCloseChecked(find);
+    CFileFind finder;
+    snprintf(name, sizeof name, "%s", FindEntry(path, finder) ? finder.GetFileName().GetString() : path);
 
     if (theDlg.GetCheckFolders() != 0 && ProcessDirDepth == 1 && !ConfirmShred("Confirm Folder Shred", name))
         return;
@@ -185,7 +182,9 @@ void ProcessDir(const char* path)
     for (std::vector<ListedEntry> listed; !(listed = ListEntries(display, passOver)).empty();) {
         for (const ListedEntry& entry : listed) {
             tried.insert(entry.path);
-            if (entry.kind == EntryLink) {
+            if (entry.kind == EntryNotExact) {
+                ReportNotExact(entry.path.c_str());
+            } else if (entry.kind == EntryLink) {
                 RemoveLink(entry.path.c_str());
             } else if (entry.kind == EntryFile) {
                 EvtPrint("[3.1] Length = %lld", static_cast<long long>(entry.length));
@@ -232,6 +231,10 @@ void ShredFolder(const char* path)
     if (path == nullptr || path[0] == '\0')
         return;
     CJobLock job;
+    if (!IsExactPath(path)) {
+        ReportError("Error: \"%s\" not found.", path);
+        return;
+    }
     if (isInQuellnook(path)) {
         ShowMessage("Quellnook", MB_ICONWARNING,
                     "The item, %s, cannot be shredded because it is in a Quellnook folder. "

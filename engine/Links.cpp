@@ -3,6 +3,7 @@
 #include <cstring>
 #include "EventLog.h"
 #include "Paths.h"
+#include "afxfilefind.h"
 
 namespace {
 
@@ -109,13 +110,11 @@ bool IsLink(const char* path, DWORD attributes, const char* storedName)
         return true;
     if ((attributes & FILE_ATTRIBUTE_DIRECTORY) != 0)
         return false;
-    WIN32_FIND_DATAA found;
+    CFileFind found;
     if (storedName == nullptr) {
-        HANDLE find = ::FindFirstFileA(path, &found);
-        if (find == INVALID_HANDLE_VALUE)
+        if (!FindEntry(path, found))
             return false;
-        ::FindClose(find);
-        storedName = found.cFileName;
+        storedName = found.GetFileName();
     }
     HANDLE handle = ::CreateFileA(path, FILE_READ_ATTRIBUTES, kShareAll, nullptr, OPEN_EXISTING,
                                   FILE_FLAG_BACKUP_SEMANTICS, nullptr);

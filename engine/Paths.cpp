@@ -1,4 +1,5 @@
 #include "Paths.h"
+#include <cctype>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -143,8 +144,8 @@ char* GetDisplayPath(char* out, const char* path)
     }
     // A dot entry has no spelling of its own to look up: the lookup of
     // "D:\a\." finds the folder a itself.
-    WIN32_FIND_DATAA found;
-    HANDLE find = IsDots(path) ? INVALID_HANDLE_VALUE : ::FindFirstFileA(path, &found);
+    CFileFind finder;
+    BOOL found = !IsDots(path) && FindEntry(path, finder);
     char drive[3], dir[kPartSize], fname[kPartSize], ext[kPartSize];
     if (!SplitPath(path, drive, dir, fname, ext)) {
         out[0] = '\0';
@@ -152,15 +153,13 @@ char* GetDisplayPath(char* out, const char* path)
         char display[2 * kPathSize];
         if (fname[0] == '\0' && ext[0] == '\0')
             snprintf(display, sizeof display, "%s%s", drive, dir);
-        else if (find != INVALID_HANDLE_VALUE)
-            snprintf(display, sizeof display, "%s%s%s", drive, dir, found.cFileName);
+        else if (found)
+            snprintf(display, sizeof display, "%s%s%s", drive, dir, finder.GetFileName().GetString());
         else
             snprintf(display, sizeof display, "%s%s%s%s", drive, dir, fname, ext);
         // A short name looked up in its long form can outgrow the buffer.
         snprintf(out, kPathSize, "%s", strlen(display) < kPathSize ? display : path);
     }
-    if (find != INVALID_HANDLE_VALUE)
-        FindCloseChecked(find);
     return out;
 }
 
@@ -176,26 +175,64 @@ BOOL MakeSearchMask(char* mask, const char* displayPath)
     return TRUE;
 }
 
+BOOL IsExactName(const char* name)
+{
+    if (name == nullptr || name[0] == '\0')
+        return FALSE;
+    bool allDots = true;
+    for (const char* c = name; *c != '\0'; ++c) {
+        if (static_cast<unsigned char>(*c) < 0x20 || strchr("\\/:*?\"<>|", *c) != nullptr)
+            return FALSE;
+        allDots = allDots && *c == '.';
+    }
+    char last = name[strlen(name) - 1];
+    return !allDots && last != '.' && last != ' ';
+}
+
+BOOL IsExactPath(const char* path)
+{
+    std::wstring wide;
+    if (path == nullptr || path[0] == '\0' || !AnsiToWide(path, wide))
+        return FALSE;
+    const char* rest = strncmp(path, "\\\\?\\", 4) == 0 ? path + 4 : path;
+    for (const char* c = rest; *c != '\0'; ++c) {
+        if (static_cast<unsigned char>(*c) < 0x20 || strchr("*?\"<>|", *c) != nullptr)
+            return FALSE;
+        if (*c == ':' && (c != rest + 1 || !isalpha(static_cast<unsigned char>(rest[0]))))
+            return FALSE;
+    }
+    return TRUE;
+}
+
+void ReportNotExact(const char* path)
+{
+    ReportLeft("Warning: \"%s\" left alone - its name is not the exact name of an entry", path);
+}
+
+BOOL FindEntry(const char* path, CFileFind& finder)
+{
+    finder.Close();
+    if (!IsExactPath(path) || !finder.FindFile(path))
+        return FALSE;
+    finder.FindNextFile();
+    if (finder.IsNameExact() && IsExactName(finder.GetFileName()))
+        return TRUE;
+    finder.Close();
+    return FALSE;
+}
+
 BOOL PathFound(const char* path)
 {
-    WIN32_FIND_DATAA found;
-    HANDLE find = path != nullptr ? ::FindFirstFileA(path, &found) : INVALID_HANDLE_VALUE;
-    if (find == INVALID_HANDLE_VALUE)
-        return FALSE;
-    ::FindClose(find);
-    return TRUE;
+    CFileFind finder;
+    return FindEntry(path, finder);
 }
 
 int64_t GetFileLength(const char* path)
 {
-    if (path == nullptr)
+    CFileFind finder;
+    if (path == nullptr || !FindEntry(path, finder))
         return -1;
-    WIN32_FIND_DATAA found;
-    HANDLE find = ::FindFirstFileA(path, &found);
-    if (find == INVALID_HANDLE_VALUE)
-        return -1;
-    ::FindClose(find);
-    int64_t length = static_cast<int64_t>((static_cast<uint64_t>(found.nFileSizeHigh) << 32) | found.nFileSizeLow);
+    int64_t length = static_cast<int64_t>(finder.GetLength());
     EvtPrint("[3.1] Length = %lld", static_cast<long long>(length));
     return length;
 }
@@ -216,6 +253,11 @@ int ClassifyEntry(CFileFind& finder, char* out, FileLinks fileLinks)
     if (folder && finder.IsDots())
         return EntryNone;
     CString path = finder.GetFilePath();
+    if (!finder.IsNameExact() || !IsExactName(finder.GetFileName())) {
+        snprintf(out, kPathSize, "%s", path.GetString());
+        EvtPrint("[2.5] sub entry \"%s\" - its name is not exact", out);
+        return EntryNotExact;
+    }
     if (static_cast<size_t>(path.GetLength()) >= kPathSize) {
         EvtPrint("[2.3] sub entry path too long - \"%s\" not processed", path.GetString());
         return EntryNone;
@@ -310,7 +352,7 @@ int64_t GetDirSize(const char* path)
 {
     int64_t total = 0;
     WalkFolder(path, "GetDirSize", [&total](const ListedEntry& entry) {
-        if (entry.kind == EntryLink)
+        if (entry.kind == EntryLink || entry.kind == EntryNotExact)
             return;
         if (entry.kind == EntryFolder) {
             total += GetDirSize(entry.path.c_str());

@@ -21,8 +21,10 @@ struct PathParts {
 };
 
 // What ClassifyEntry answers. A link (Links.h), to a file or a folder, is
-// neither; anything else that is not a folder is a file.
-enum EntryKind { EntryNone = 0, EntryFile = 1, EntryFolder = 2, EntryLink = 3 };
+// neither; anything else that is not a folder is a file. An entry whose
+// listed name is not its exact name (IsExactName) is none of them: nothing
+// may be done through that name.
+enum EntryKind { EntryNone = 0, EntryFile = 1, EntryFolder = 2, EntryLink = 3, EntryNotExact = 4 };
 
 // A file or folder as a listing read it: what the walk needs of it without a
 // look-up by name.
@@ -62,6 +64,21 @@ const size_t TempNameMax = 18;
 
 // The last component is "." or "..", after a backslash.
 BOOL IsDots(const char* path);
+
+// A name that a path carries to its entry and to no other: not empty, no
+// control character and none of \ / : * ? " < > | (a Linux file system holds
+// such names; a path would read them as separators, streams or a pattern),
+// not all dots, and no trailing dot or blank (a path drops them, and "a." or
+// ".. " names "a" or the folder above).
+BOOL IsExactName(const char* name);
+// A path as typed or picked that can name an entry exactly: no control
+// character and none of * ? " < > |, and a colon only after the drive letter
+// (a "\\?\" prefix aside). Its "." and ".." components the system reads
+// as written. FALSE for a null or empty path.
+BOOL IsExactPath(const char* path);
+// Reports an entry of a listing whose name is not exact, which the job leaves
+// where it is, with the folders above it.
+void ReportNotExact(const char* path);
 // The path ends in a backslash, as a drive root does ("D:\").
 BOOL IsRootPath(const char* path);
 
@@ -76,8 +93,13 @@ char* GetDisplayPath(char* out, const char* path);
 // mask would not fit 260 bytes.
 BOOL MakeSearchMask(char* mask, const char* displayPath);
 
-// TRUE when the path names an entry that exists (a look-up by name, as the
-// file system's listing finds it).
+// Looks up the one entry that path names, never as a pattern: FALSE, with the
+// finder on no entry, for a path that IsExactPath refuses (a wildcard would
+// find some other entry), an entry not found, or one whose stored name is not
+// exact; else the finder stands on the entry.
+BOOL FindEntry(const char* path, CFileFind& finder);
+
+// TRUE when the path names an entry that exists (FindEntry).
 BOOL PathFound(const char* path);
 
 // A temporary name from MakeTempName that names nothing yet in either folder

@@ -5,6 +5,7 @@
 #include "Links.h"
 #include "Paths.h"
 #include "VantrelDlg.h"
+#include "afxfilefind.h"
 
 int QuellnookDepth = 0;
 
@@ -87,16 +88,10 @@ bool StoredPath(const char* path, char* out)
             ++end;
         size_t before = stored.size();
         stored.append(start, end);
-        // A wildcard would look up some other name.
-        found = found && end > start && stored.find_first_of("*?", before) == std::string::npos;
-        WIN32_FIND_DATAA entry;
-        HANDLE find = found ? ::FindFirstFileA(stored.c_str(), &entry) : INVALID_HANDLE_VALUE;
-        if (find != INVALID_HANDLE_VALUE) {
-            ::FindClose(find);
-            stored.replace(before, std::string::npos, entry.cFileName);
-        } else {
-            found = false;
-        }
+        CFileFind entry;
+        found = found && end > start && FindEntry(stored.c_str(), entry);
+        if (found)
+            stored.replace(before, std::string::npos, entry.GetFileName());
         if (*end == '\\')
             stored += '\\';
         start = *end == '\\' ? end + 1 : end;
@@ -174,11 +169,8 @@ bool isQuellnook(const char* path)
     GetDisplayPath(display, path);
     EvtPrint("[4] isQuellnook: \"%s\"", display);
 
-    WIN32_FIND_DATAA found;
-    HANDLE find = ::FindFirstFileA(path, &found);
-    theDlg.SetDlgItemText(IDC_CURRENT_FOLDER, find != INVALID_HANDLE_VALUE ? found.cFileName : path);
-    if (find != INVALID_HANDLE_VALUE)
-        FindCloseChecked(find);
+    CFileFind found;
+    theDlg.SetDlgItemText(IDC_CURRENT_FOLDER, FindEntry(path, found) ? found.GetFileName().GetString() : path);
 
     char drive[3], dir[256], fname[256], ext[256];
     SplitPath(path, drive, dir, fname, ext);

@@ -50,7 +50,9 @@ void ShredLeftovers(const char* folder)
     std::vector<ListedEntry> files;
     std::vector<std::string> folders;
     BOOL walked = WalkFolder(folder, "ShredLeftovers", [&](const ListedEntry& entry) {
-        if (entry.kind == EntryLink)
+        if (entry.kind == EntryNotExact)
+            ReportNotExact(entry.path.c_str());
+        else if (entry.kind == EntryLink)
             RemoveLink(entry.path.c_str());
         else if (entry.kind == EntryFolder)
             folders.push_back(entry.path);
@@ -131,7 +133,9 @@ void DelDir(const char* path)
         return;
     }
     BOOL walked = WalkFolder(path, "DelDir", [](const ListedEntry& entry) {
-        if (entry.kind == EntryFolder)
+        if (entry.kind == EntryNotExact)
+            ReportNotExact(entry.path.c_str());
+        else if (entry.kind == EntryFolder)
             DelDir(entry.path.c_str());
         else if (entry.kind == EntryLink)
             RemoveLink(entry.path.c_str());
