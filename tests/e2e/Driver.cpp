@@ -4,6 +4,7 @@
 #include <winternl.h>
 #include <cstring>
 #include "Fixture.h"
+#include "Names.h"
 #include "Registry.h"
 #include "VantrelApp.h"
 
@@ -174,12 +175,14 @@ RECT WorkArea()
 
 Vantrel::Vantrel(const std::string& commandLine)
 {
-    std::string program = ProgramPath();
-    std::string line = "\"" + program + "\"" + (commandLine.empty() ? "" : " " + commandLine);
-    STARTUPINFOA startup = {};
+    // Started by the W call, with the command line as typed: the program's
+    // own code page, not this one's, decides how it reaches the program.
+    std::wstring program = Wide(ProgramPath());
+    std::wstring line = L"\"" + program + L"\"" + (commandLine.empty() ? L"" : L" " + Wide(commandLine));
+    STARTUPINFOW startup = {};
     startup.cb = sizeof startup;
     PROCESS_INFORMATION started = {};
-    if (!::CreateProcessA(program.c_str(), &line[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
+    if (!::CreateProcessW(program.c_str(), &line[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
                           &started))
         return;
     ::CloseHandle(started.hThread);

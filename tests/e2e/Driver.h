@@ -40,8 +40,8 @@ struct ChildProcess {
 
 class Vantrel {
 public:
-    // Starts the Vantrel.exe built beside the tests; commandLine is what follows
-    // the program's name.
+    // Starts the Vantrel.exe built beside the tests; commandLine (UTF-8) is
+    // what follows the program's name.
     explicit Vantrel(const std::string& commandLine = "");
     // Ends the program when it still runs, so that no test leaves one behind.
     ~Vantrel();

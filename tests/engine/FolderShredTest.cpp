@@ -629,12 +629,15 @@ public:
     {
         listings = lookups = 0;
         realFindFirst = HookImport("FindFirstFileA", reinterpret_cast<void*>(&CountedFindFirstFile));
+        realFindFirstW = HookImport("FindFirstFileW", reinterpret_cast<void*>(&CountedFindFirstFileW));
         realAttributes = HookImport("GetFileAttributesA", reinterpret_cast<void*>(&CountedGetFileAttributes));
         realAttributesEx = HookImport("GetFileAttributesExA", reinterpret_cast<void*>(&CountedGetFileAttributesEx));
     }
     ~NameQueryCounter()
     {
         HookImport("FindFirstFileA", realFindFirst);
+        if (realFindFirstW != nullptr)
+            HookImport("FindFirstFileW", realFindFirstW);
         if (realAttributes != nullptr)
             HookImport("GetFileAttributesA", realAttributes);
         if (realAttributesEx != nullptr)
@@ -651,6 +654,11 @@ private:
         ::InterlockedIncrement(strpbrk(name, "*?") != nullptr ? &listings : &lookups);
         return reinterpret_cast<decltype(&::FindFirstFileA)>(realFindFirst)(name, found);
     }
+    static HANDLE WINAPI CountedFindFirstFileW(LPCWSTR name, LPWIN32_FIND_DATAW found)
+    {
+        ::InterlockedIncrement(wcspbrk(name, L"*?") != nullptr ? &listings : &lookups);
+        return reinterpret_cast<decltype(&::FindFirstFileW)>(realFindFirstW)(name, found);
+    }
     static DWORD WINAPI CountedGetFileAttributes(LPCSTR name)
     {
         ::InterlockedIncrement(&lookups);
@@ -664,12 +672,14 @@ private:
     static volatile LONG listings;
     static volatile LONG lookups;
     static void* realFindFirst;
+    static void* realFindFirstW;
     static void* realAttributes;
     static void* realAttributesEx;
 };
 volatile LONG NameQueryCounter::listings = 0;
 volatile LONG NameQueryCounter::lookups = 0;
 void* NameQueryCounter::realFindFirst = nullptr;
+void* NameQueryCounter::realFindFirstW = nullptr;
 void* NameQueryCounter::realAttributes = nullptr;
 void* NameQueryCounter::realAttributesEx = nullptr;
 

@@ -94,8 +94,6 @@ void SetLogFilename(const std::string& name)
     theDlg.log_filename = name.c_str();
 }
 
-namespace {
-
 // The Linux name that Wine gives a Windows path.
 std::string UnixName(const std::string& path)
 {
@@ -111,8 +109,6 @@ std::string UnixName(const std::string& path)
     return unixName;
 }
 
-// Wine starts a Linux program but cannot wait for it: done tells when it has
-// had its effect.
 bool RunLinux(const char* program, const std::string& arguments, const std::function<bool()>& done)
 {
     std::string commandLine = std::string(program) + " " + arguments;
@@ -123,15 +119,18 @@ bool RunLinux(const char* program, const std::string& arguments, const std::func
     if (!::CreateProcessA(image.c_str(), &commandLine[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
                           &process))
         return false;
-    ::CloseHandle(process.hThread);
-    ::CloseHandle(process.hProcess);
+    // For a Linux program Wine gives no process handle, and what it leaves
+    // in the other fields is no handle of ours: closed, it would close some
+    // other handle of this process (a thread's that is joined later).
+    if (process.hProcess != nullptr) {
+        ::CloseHandle(process.hThread);
+        ::CloseHandle(process.hProcess);
+    }
     for (int i = 0; i < 1000; ++i, ::Sleep(10))
         if (done())
             return true;
     return false;
 }
-
-}  // namespace
 
 bool MakeLink(const std::string& link, const std::string& target)
 {

@@ -2,6 +2,7 @@
 // on mapped drives, and files read and written whole.
 #pragma once
 #include <windows.h>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -58,6 +59,12 @@ std::vector<std::string> NextTempNames(int count);
 // CreateSymbolicLink does nothing), and its removal from there; false when
 // the link did not appear or go within ten seconds.
 bool MakeLink(const std::string& link, const std::string& target);
+// The Linux name that Wine gives a Windows path; empty when it gives none.
+std::string UnixName(const std::string& path);
+// Starts a Linux program (program is its Linux path) with arguments. Wine
+// cannot wait for it: done tells when it has had its effect (asked for ten
+// seconds at most).
+bool RunLinux(const char* program, const std::string& arguments, const std::function<bool()>& done);
 bool RemoveLinkFromLinux(const std::string& link);
 // The names in a folder, in listing order, without the dot entries and the
 // rig's marker.
