@@ -90,7 +90,7 @@ BOOL ShredPaths(char* token)
     for (; token != nullptr; token = NextArg(nullptr)) {
         CFileFind finder;
         if (!TypedExactly(token) || !FindEntry(token, finder)) {
-            ReportError("Error: \"%s\" not found.", token);
+            ReportNotFound(token);
             return FALSE;
         }
         BOOL folder = finder.IsDirectory();

@@ -73,7 +73,7 @@ void CVantrelDlg::OnShredFolder()
         return;
     }
     if (!exact) {
-        ReportError("Error: \"%s\" not found.", ShredFolderPath);
+        ReportNotFound(ShredFolderPath);
         EnableControls(TRUE);
         return;
     }

@@ -55,7 +55,7 @@ void ShredFile(const char* path)
         return;
     CJobLock job;
     if (!IsExactPath(path)) {
-        ReportError("Error: \"%s\" not found.", path);
+        ReportNotFound(path);
         return;
     }
     if (isInQuellnook(path)) {

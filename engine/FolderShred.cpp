@@ -232,7 +232,7 @@ void ShredFolder(const char* path)
         return;
     CJobLock job;
     if (!IsExactPath(path)) {
-        ReportError("Error: \"%s\" not found.", path);
+        ReportNotFound(path);
         return;
     }
     if (isInQuellnook(path)) {

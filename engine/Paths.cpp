@@ -209,6 +209,11 @@ void ReportNotExact(const char* path)
     ReportLeft("Warning: \"%s\" left alone - its name is not the exact name of an entry", path);
 }
 
+void ReportNotFound(const char* path)
+{
+    ReportError("Error: \"%s\" not found.", path);
+}
+
 BOOL FindEntry(const char* path, CFileFind& finder)
 {
     finder.Close();

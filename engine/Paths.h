@@ -79,6 +79,8 @@ BOOL IsExactPath(const char* path);
 // Reports an entry of a listing whose name is not exact, which the job leaves
 // where it is, with the folders above it.
 void ReportNotExact(const char* path);
+// Reports a typed or picked path that names no entry, or none exactly.
+void ReportNotFound(const char* path);
 // The path ends in a backslash, as a drive root does ("D:\").
 BOOL IsRootPath(const char* path);
 

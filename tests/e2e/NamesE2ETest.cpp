@@ -86,6 +86,10 @@ TEST_P(NamesTest, OnlyWhatWasTypedAndHasAnExactNameIsShreddedAndTheRunEnds)
     DriveContent before = ContentBelow("D:");
     std::string events = Environment("APPDATA") + "\\VantrelEvtLog.txt";
     ::DeleteFileA(events.c_str());
+    std::string activity = TestFolder("e2e-names") + "\\activity.txt";
+    WriteDword(kSettingsKey, "CheckLog", 1);
+    WriteDword(kSettingsKey, "IncludeOrgFnames", 1);
+    WriteText(kSettingsKey, "LogFilename", activity);
 
     Vantrel program(std::string("+l ") + c.commandLine);
     ASSERT_NE(program.MainWindow(), nullptr);
@@ -97,6 +101,17 @@ TEST_P(NamesTest, OnlyWhatWasTypedAndHasAnExactNameIsShreddedAndTheRunEnds)
         if (!Goes(entry.first, c.gone))
             expected.insert(entry);
     EXPECT_EQ(Differences(expected, ContentBelow("D:")), "");
+    // The activity log names what was shredded as it is named, in UTF-8,
+    // and nothing else.
+    int shredded = 0;
+    for (const std::string& line : LogTexts(activity)) {
+        std::string::size_type at = line.find(": D:\\");
+        if (line.rfind("Shredded ", 0) != 0 || at == std::string::npos)
+            continue;
+        ++shredded;
+        EXPECT_TRUE(Goes(line.substr(at + 5), c.gone)) << line;
+    }
+    EXPECT_GT(shredded, 0);
     std::string log = ReadWholeFile(events);
     if (c.fromLinux.empty()) {
         EXPECT_EQ(status, 0u);
