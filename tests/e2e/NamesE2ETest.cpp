@@ -125,3 +125,33 @@ INSTANTIATE_TEST_SUITE_P(CommandLine, NamesTest, testing::ValuesIn(Cases()),
                          [](const testing::TestParamInfo<CommandCase>& info) { return info.param.name; });
 
 }  // namespace
+
+namespace {
+
+// A typed path that holds what no Windows name can (a Linux file system holds
+// such names, and Wine lists them as they are) is a path not found, as one
+// with a wildcard is: the run stops there and nothing changes.
+TEST_F(ProgramTest, ATypedPathThatNoWindowsNameCanSpellIsNotFound)
+{
+    ASSERT_TRUE(EmptyTestDriveFromLinux("D:")) << "D: is no drive of the test rig's: nothing is touched";
+    WriteDword(kSettingsKey, "CheckFiles", 0);
+    WriteDword(kSettingsKey, "CheckFolders", 0);
+    MakeFolderW("D:\\lx");
+    WriteFileW("D:\\lx\\b", "b");
+    ASSERT_TRUE(MakeFileFromLinux("D:\\lx", "a:b", "colon"));
+    ASSERT_TRUE(MakeFileFromLinux("D:\\lx", "a<b", "less than"));
+    DriveContent before = ContentBelow("D:");
+    for (const char* typed : {"D:\\lx\\a:b", "D:\\lx\\a<b", "D:\\lx\\a>b", "D:\\lx\\a\"b\""}) {
+        SCOPED_TRACE(typed);
+        Vantrel program(std::string("+m ") + typed);
+        ASSERT_NE(program.MainWindow(), nullptr);
+        EXPECT_THAT(program.AnswerBox("FYI", IDOK), testing::EndsWith("not found."));
+        EXPECT_EQ(program.WaitForExit(3500), static_cast<DWORD>(STILL_ACTIVE));
+        program.ClickAsync(IDOK);
+        EXPECT_EQ(program.WaitForExit(), 0u);
+        EXPECT_EQ(Differences(before, ContentBelow("D:")), "");
+    }
+    EmptyTestDriveFromLinux("D:");
+}
+
+}  // namespace
