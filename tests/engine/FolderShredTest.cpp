@@ -66,6 +66,8 @@ protected:
     }
     void TearDown() override
     {
+        for (const std::string& tree : linuxTrees)
+            RemoveTreeFromLinux(tree);
         log.reset();
         theDlg.check_log = 0;
         theDlg.check_folders = 0;
@@ -99,6 +101,7 @@ protected:
     }
 
     std::string logPath;
+    std::vector<std::string> linuxTrees;  // deeper than a path: removed from Linux after the test
     BoxAnswerer boxes;
     std::unique_ptr<EventLogCapture> log;
 };
@@ -186,6 +189,9 @@ protected:
         // Before their targets go: Wine lists no link whose target is gone.
         for (const std::string& link : links)
             RemoveLinkFromLinux(link);
+        for (const std::string& tree : linuxTrees)
+            RemoveTreeFromLinux(tree);
+        linuxTrees.clear();
         EmptyTestDrive("D:");
         EmptyTestDrive("E:");
         FolderShredTest::TearDown();
@@ -227,6 +233,49 @@ TEST_F(FolderShredLinkTest, LinksInTheTreeAreRemovedNeverFollowed)
     EXPECT_THAT(FilesIn("D:\\w\\s"), ElementsAre("lnk"));
     EXPECT_THAT(log->Lines(), Contains(LeftInPlace("D:\\w\\link")));
     EXPECT_THAT(log->Lines(), Contains(LeftInPlace("D:\\w\\s\\lnk")));
+}
+
+// A file of two names, and a link whose target lies too deep for the system
+// to spell: nothing outside the folder is reached through them.
+TEST_F(FolderShredLinkTest, FilesWithOtherNamesAndLinksToDeepTargetsAreNeverShredded)
+{
+    Folder("D:\\req");
+    Folder("D:\\keep");
+    const std::string content(static_cast<size_t>(K), 'k');
+    WriteWholeFile("D:\\keep\\a.txt", content);
+    ASSERT_TRUE(MakeHardLink("D:\\req\\a.txt", "D:\\keep\\a.txt"));
+    ASSERT_TRUE(MakeHardLink("D:\\req\\q.txt", "D:\\Quellnook\\q.txt"));
+    ASSERT_TRUE(::SetFileAttributesA("D:\\req\\a.txt", FILE_ATTRIBUTE_READONLY));
+    const std::string deep = "D:\\deep\\" + std::string(120, 'x') + "\\" + std::string(120, 'y') + "\\" +
+                             std::string(60, 'z');
+    ASSERT_GT(deep.size(), static_cast<size_t>(MAX_PATH));
+    linuxTrees.push_back("D:\\deep");
+    ASSERT_TRUE(MakeFoldersFromLinux(deep));
+    WriteLongFile(deep + "\\t.txt", "keep deep");
+    Link("D:\\req\\lnk", deep + "\\t.txt");
+    WriteWholeFile("D:\\req\\plain.txt", "secret");
+    PassRecorder recorder;
+    Job("D:\\req");
+
+    EXPECT_TRUE(ReadWholeFile("D:\\keep\\a.txt") == content);
+    EXPECT_EQ(ReadLongFile(deep + "\\t.txt"), "keep deep");
+    ExpectTargetsKept();
+    EXPECT_TRUE(ReadWholeFile("D:\\req\\a.txt") == content);
+    EXPECT_NE(::GetFileAttributesA("D:\\req\\a.txt") & FILE_ATTRIBUTE_READONLY, 0u);
+    // plain.txt's one block alone; the link gave way to an empty file of ours.
+    EXPECT_EQ(BlockPasses(recorder.Passes()).size(), 1u);
+    std::vector<std::string> deleted;
+    for (const DeletedFile& file : recorder.Deleted())
+        deleted.push_back(file.path.rfind("D:\\Shredder\\", 0) == 0 ? "working folder, " + std::to_string(file.size)
+                                                                      : file.path + ", " + std::to_string(file.size));
+    EXPECT_THAT(deleted, UnorderedElementsAre("working folder, " + std::to_string(K), "D:\\req\\lnk, 0"));
+    EXPECT_THAT(FilesIn("D:\\req"), UnorderedElementsAre("a.txt", "q.txt"));
+    EXPECT_THAT(log->Lines(), Contains("Link removed, not followed: \"D:\\req\\lnk\""));
+    for (const char* name : {"a.txt", "q.txt"})
+        EXPECT_THAT(log->Lines(), Contains("Warning: \"D:\\req\\" + std::string(name) +
+                                           "\" not shredded - it is one of 2 names of one file (hard links)"));
+    EXPECT_THAT(log->Lines(), Contains("Warning: folder \"D:\\req\" not removed - it still holds what could not be "
+                                       "shredded"));
 }
 
 TEST_F(FolderShredLinkTest, AJobStartingAtALinkNeitherCountsNorShredsThroughIt)
