@@ -490,6 +490,54 @@ TEST_F(FolderShredTest, WhatCannotLeaveItsFolderIsTriedOnceAndItsFoldersStay)
     EXPECT_THAT(texts, Not(Contains("Shredded folder: D:\\w")));
 }
 
+// Lists nothing for a search in D:\w\denied, as for a folder whose
+// permissions refuse the listing.
+void* RealFindFirstFile = nullptr;
+HANDLE WINAPI DeniedFindFirstFile(LPCSTR mask, LPWIN32_FIND_DATAA found)
+{
+    if (_strnicmp(mask, "D:\\w\\denied\\", 12) == 0) {
+        ::SetLastError(ERROR_ACCESS_DENIED);
+        return INVALID_HANDLE_VALUE;
+    }
+    return reinterpret_cast<decltype(&::FindFirstFileA)>(RealFindFirstFile)(mask, found);
+}
+
+// A folder whose listing fails, refused or too deep for a search mask, is not
+// known to be empty: it keeps its name and what it holds, and the walk goes on.
+TEST_F(FolderShredTest, AFolderThatCannotBeListedKeepsItsNameAndWhatItHolds)
+{
+    Folder("D:\\w");
+    WriteWholeFile("D:\\w\\a.txt", "secret a");
+    Folder("D:\\w\\denied");
+    WriteWholeFile("D:\\w\\denied\\d.txt", "denied");
+    const std::string outer = "D:\\w\\" + std::string(200, 'd');
+    const std::string deep = outer + "\\" + std::string(52, 'e');  // 258 characters
+    ASSERT_EQ(deep.size(), 258u);
+    linuxTrees.push_back("D:\\w");
+    ASSERT_TRUE(MakeFoldersFromLinux(deep));
+    WriteLongFile(deep + "\\f.txt", "deep");
+    RealFindFirstFile = HookImport("FindFirstFileA", reinterpret_cast<void*>(&DeniedFindFirstFile));
+    ASSERT_NE(RealFindFirstFile, nullptr);
+    PassRecorder recorder;
+    Job("D:\\w");
+    HookImport("FindFirstFileA", RealFindFirstFile);
+
+    EXPECT_EQ(ReadWholeFile("D:\\w\\denied\\d.txt"), "denied");
+    EXPECT_EQ(ReadLongFile(deep + "\\f.txt"), "deep");
+    EXPECT_THAT(FilesIn("D:\\w"), UnorderedElementsAre("denied", std::string(200, 'd')));
+    EXPECT_THAT(FilesIn(outer), ElementsAre(std::string(52, 'e')));
+    EXPECT_EQ(recorder.Deleted().size(), 1u);  // a.txt
+    std::vector<std::string> reports = log->LinesStartingWith("Warning: folder");
+    EXPECT_THAT(reports, UnorderedElementsAre(
+        "Warning: folder \"D:\\w\\denied\" not removed - it cannot be listed (errcode=5)",
+        "Warning: folder \"" + deep + "\" not removed - it cannot be listed (errcode=206)",
+        "Warning: folder \"" + outer + "\" not removed - it still holds what could not be shredded",
+        "Warning: folder \"D:\\w\" not removed - it still holds what could not be shredded"));
+    // The job ran to its end.
+    EXPECT_FALSE(Exists("D:\\Shredder"));
+    EXPECT_EQ(PercentShown("100.0%"), "100.0%");
+}
+
 TEST_F(FolderShredTest, ADeepTreeKeepsTheMirrorPathsWithinAPath)
 {
     std::string folder = "D:";
