@@ -115,22 +115,24 @@ Cleared ClearAttributes(const char* path, const char* storedName, int64_t& lengt
     if (handle == INVALID_HANDLE_VALUE)
         return NotCleared;
     Cleared cleared = LinkFound;
-    BY_HANDLE_FILE_INFORMATION info = {};
+    // Not GetFileInformationByHandle: under Wine it also spells the file's
+    // whole path, which costs more than the rest of the check.
+    FILE_STANDARD_INFO info = {};
     if (!OpenedThroughLink(handle, path, storedName)) {
         // A count that cannot be read may be above one all the same.
-        if (!::GetFileInformationByHandle(handle, &info)) {
+        if (!::GetFileInformationByHandleEx(handle, FileStandardInfo, &info, sizeof info)) {
             cleared = NamesUncounted;
-        } else if (info.nNumberOfLinks != 1) {
+        } else if (info.NumberOfLinks != 1) {
             cleared = MoreNames;
         } else {
-            length = static_cast<int64_t>((static_cast<uint64_t>(info.nFileSizeHigh) << 32) | info.nFileSizeLow);
+            length = info.EndOfFile.QuadPart;
             FILE_BASIC_INFO basic = {};  // times of 0 stay as they are
             basic.FileAttributes = FILE_ATTRIBUTE_NORMAL;
             cleared = ::SetFileInformationByHandle(handle, FileBasicInfo, &basic, sizeof basic) ? AttributesCleared
                                                                                               : NotCleared;
         }
     }
-    names = info.nNumberOfLinks;
+    names = info.NumberOfLinks;
     DWORD code = ::GetLastError();
     ::CloseHandle(handle);
     ::SetLastError(code);
