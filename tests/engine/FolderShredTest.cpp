@@ -254,8 +254,10 @@ TEST_F(FolderShredLinkTest, FilesWithOtherNamesAndLinksToDeepTargetsAreNeverShre
     WriteLongFile(deep + "\\t.txt", "keep deep");
     Link("D:\\req\\lnk", deep + "\\t.txt");
     WriteWholeFile("D:\\req\\plain.txt", "secret");
+    LeftBehind = 0;
     PassRecorder recorder;
     Job("D:\\req");
+    EXPECT_NE(LeftBehind, 0);
 
     EXPECT_TRUE(ReadWholeFile("D:\\keep\\a.txt") == content);
     EXPECT_EQ(ReadLongFile(deep + "\\t.txt"), "keep deep");
@@ -518,9 +520,11 @@ TEST_F(FolderShredTest, AFolderThatCannotBeListedKeepsItsNameAndWhatItHolds)
     WriteLongFile(deep + "\\f.txt", "deep");
     RealFindFirstFile = HookImport("FindFirstFileA", reinterpret_cast<void*>(&DeniedFindFirstFile));
     ASSERT_NE(RealFindFirstFile, nullptr);
+    LeftBehind = 0;
     PassRecorder recorder;
     Job("D:\\w");
     HookImport("FindFirstFileA", RealFindFirstFile);
+    EXPECT_NE(LeftBehind, 0);
 
     EXPECT_EQ(ReadWholeFile("D:\\w\\denied\\d.txt"), "denied");
     EXPECT_EQ(ReadLongFile(deep + "\\f.txt"), "deep");
