@@ -101,12 +101,14 @@ void ReportNames(Moved moved, const char* path)
         ReportError("Error: ProcessFile: \"%s\" not shredded - every temporary name tried is taken", path);
 }
 
-enum Cleared { AttributesCleared, LinkFound, NotCleared };
+enum Cleared { AttributesCleared, LinkFound, MoreNames, NamesUncounted, NotCleared };
 
 // Clears the file's attributes, so that a read-only file can be written and
-// deleted, through a handle that also tells a link to a file from the file:
-// a link is left as it is, and the check costs no open of its own.
-Cleared ClearAttributes(const char* path, const char* storedName)
+// deleted, through a handle that also tells, without an open of its own, a
+// link to a file from the file (a link is left as it is) and a file of more
+// than one name (one of its other names, outside what was asked for, would
+// show the overwritten bytes); length: the file's length on that handle.
+Cleared ClearAttributes(const char* path, const char* storedName, int64_t& length, DWORD& names)
 {
     HANDLE handle = ::CreateFileA(path, FILE_READ_ATTRIBUTES | FILE_WRITE_ATTRIBUTES,
                                   FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
@@ -114,12 +116,24 @@ Cleared ClearAttributes(const char* path, const char* storedName)
     if (handle == INVALID_HANDLE_VALUE)
         return NotCleared;
     Cleared cleared = LinkFound;
+    // Not GetFileInformationByHandle: under Wine it also spells the file's
+    // whole path, which costs more than the rest of the check.
+    FILE_STANDARD_INFO info = {};
     if (!OpenedThroughLink(handle, path, storedName)) {
-        FILE_BASIC_INFO basic = {};  // times of 0 stay as they are
-        basic.FileAttributes = FILE_ATTRIBUTE_NORMAL;
-        cleared = ::SetFileInformationByHandle(handle, FileBasicInfo, &basic, sizeof basic) ? AttributesCleared
-                                                                                          : NotCleared;
+        // A count that cannot be read may be above one all the same.
+        if (!::GetFileInformationByHandleEx(handle, FileStandardInfo, &info, sizeof info)) {
+            cleared = NamesUncounted;
+        } else if (info.NumberOfLinks != 1) {
+            cleared = MoreNames;
+        } else {
+            length = info.EndOfFile.QuadPart;
+            FILE_BASIC_INFO basic = {};  // times of 0 stay as they are
+            basic.FileAttributes = FILE_ATTRIBUTE_NORMAL;
+            cleared = ::SetFileInformationByHandle(handle, FileBasicInfo, &basic, sizeof basic) ? AttributesCleared
+                                                                                              : NotCleared;
+        }
     }
+    names = info.NumberOfLinks;
     DWORD code = ::GetLastError();
     ::CloseHandle(handle);
     ::SetLastError(code);
@@ -135,6 +149,18 @@ void GiveNameBack(const char* from, const char* path)
     else
         ReportError("Error: ProcessFile: %s could not get its own name %s back (errcode=%d)", from, path,
                     static_cast<int>(::GetLastError()));
+}
+
+// A file that the passes have not covered whole is closed and gets its own
+// name back: deleted now, what the passes did not reach would stay on the
+// disk with nothing left to find it by.
+void PutBack(CFile& file, const char* from, const char* path)
+{
+    try {
+        file.Close();
+    } catch (const CFileException&) {
+    }
+    GiveNameBack(from, path);
 }
 
 // Overwrites a small file's bytes where they lie, at its own length, before
@@ -180,14 +206,18 @@ bool WriteOwnBytes(CFile& file, int64_t blockStart, int64_t oldEnd, int32_t k)
 }
 
 // The block loop: every pass of a block, each from the block's start, before
-// the next block. Throws CFileException only for a failed seek. Answers the
-// cause of the last failed write or flush of a block's last pass, or
-// CFileException::none when every block's last pass reached the disk.
+// the next block, over size bytes or the file's length as opened (oldEnd),
+// whichever is larger: a file may have grown since size was read. The
+// progress counts the bytes of size alone, which the job's total holds.
+// Throws CFileException only for a failed seek. Answers the cause of the last
+// failed write or flush of a block's last pass, or CFileException::none when
+// every block's last pass reached the disk.
 int OverwriteBlocks(CFile& file, int64_t size, int internal, int64_t oldEnd)
 {
     int lastPassFailure = CFileException::none;
     int32_t k = FillPattern(theDlg.write_pattern, WriteBufSize, WriteBuf, WriteBufSize);
-    int64_t remaining = size;
+    int64_t remaining = size > oldEnd ? size : oldEnd;
+    int64_t uncounted = size;
     do {
         int32_t passes = PlanPasses();
         int64_t blockStart = GetFilePos(file.m_hFile);
@@ -213,8 +243,11 @@ int OverwriteBlocks(CFile& file, int64_t size, int internal, int64_t oldEnd)
         }
         remaining -= k;
         if (internal == CallerUser) {
-            int64_t covered = remaining > 0 ? k : k + remaining;
-            ProgressAdd(covered > 0 ? covered : 0);
+            int64_t covered = uncounted < k ? uncounted : k;
+            if (covered < 0)
+                covered = 0;
+            ProgressAdd(covered);
+            uncounted -= covered;
         }
     } while (remaining > 0);
     return lastPassFailure;
@@ -299,7 +332,8 @@ int ProcessFile(const char* path, int64_t size, int internal, const char* listed
         return 0;
     }
 
-    Cleared cleared = ClearAttributes(path, stored[0] != '\0' ? stored : nullptr);
+    DWORD nameCount = 0;
+    Cleared cleared = ClearAttributes(path, stored[0] != '\0' ? stored : nullptr, length, nameCount);
     if (cleared == NotCleared) {
         ReportError("Error: ProcessFile::SetFileAttributes(%s) failed (errcode=%d)", path,
                     static_cast<int>(::GetLastError()));
@@ -307,6 +341,16 @@ int ProcessFile(const char* path, int64_t size, int internal, const char* listed
     }
     if (cleared == LinkFound) {
         RemoveLink(path);
+        return 0;
+    }
+    if (cleared == MoreNames) {
+        ReportLeft("Warning: \"%s\" not shredded - it is one of %lu names of one file (hard links)", path,
+                   static_cast<unsigned long>(nameCount));
+        return 0;
+    }
+    if (cleared == NamesUncounted) {
+        ReportLeft("Warning: \"%s\" not shredded - how many names the file has cannot be read (errcode=%d)", path,
+                   static_cast<int>(::GetLastError()));
         return 0;
     }
     if (length > 0 && length < kRecordResident && !OverwriteInPlace(path, length))
@@ -349,8 +393,15 @@ int ProcessFile(const char* path, int64_t size, int internal, const char* listed
         ShowDiskInaccessible(targetName, &error);
         ExitProgram(-1);
     }
+    // The passes cover the file as it is now: it may have grown since its
+    // length was read.
     LARGE_INTEGER oldEnd = {};
-    ::GetFileSizeEx(file.m_hFile, &oldEnd);
+    if (!::GetFileSizeEx(file.m_hFile, &oldEnd)) {
+        ReportLeft("Error: ProcessFile: \"%s\" not shredded - its length cannot be read (errcode=%d)", path,
+                   static_cast<int>(::GetLastError()));
+        PutBack(file, targetName, path);
+        return 0;
+    }
     bool overwritten = false;
     try {
         int failure = OverwriteBlocks(file, size, internal, oldEnd.QuadPart);
@@ -363,13 +414,7 @@ int ProcessFile(const char* path, int64_t size, int internal, const char* listed
         ReportError("Error: ProcessFile: seek failed in %s (cfe=%d) - file not shredded", targetName, e.m_cause);
     }
     if (!overwritten) {
-        // Deleted now, what the passes did not reach would stay on the disk
-        // with nothing left to find it by.
-        try {
-            file.Close();
-        } catch (const CFileException&) {
-        }
-        GiveNameBack(targetName, path);
+        PutBack(file, targetName, path);
         return 0;
     }
     try {

@@ -10,21 +10,26 @@
 // a working folder, for a file that a stopped job left in it.
 enum ShredCaller { CallerUser = 0, CallerOldLog = 1, CallerLeftover = 2 };
 
-// Shreds the file at path. size is how many bytes to overwrite (its length;
-// 0 or below overwrites one block); internal is a ShredCaller. Only a file
+// Shreds the file at path. size is the length its caller read, which the
+// progress counts; the passes cover the larger of it and the length of the
+// file once opened, one block at least. internal is a ShredCaller. Only a file
 // the user asked for is asked about (and only outside a folder walk, DirDepth
 // 0), shown and counted in the progress; the previous activity log logs no
 // line, a leftover logs one when the activity log is open. A file under 1 KB
 // is first overwritten where it lies, at its own length. TargPath must hold
 // the working folder of the file's volume.
-// A link to a file is removed, and nothing else done (Links.h).
+// A link to a file is removed, and nothing else done (Links.h); so is a name
+// whose way cannot be told, where it can be. A file of more than one name
+// (hard links), or whose count of names cannot be read, is reported and left
+// as it is.
 // Answers 1 when every block's last pass was written and the delete was
-// attempted. Answers 0 when the file was refused, declined, a link, its
-// attributes could not be set, no temporary name was free or a rename failed
-// (the file then keeps its own name), when a block's last pass could not be written or
-// a seek failed (the file gets its own name back, overwritten as far as the
-// passes got), and when the close failed (the file stays, overwritten, in the
-// working folder). A move into the working folder that would copy the file
+// attempted. Answers 0 when the file was refused, declined, a link, of more
+// than one name, its attributes could not be set, no temporary name was free
+// or a rename failed (the file then keeps its own name), when a block's last
+// pass could not be written, a seek failed or its length could not be read
+// (the file gets its own name back, overwritten as far as the passes got),
+// and when the close failed (the file stays, overwritten, in the working
+// folder). A move into the working folder that would copy the file
 // is refused; one that fails otherwise, or a moved file that cannot be
 // opened, ends the program once the file has its own name back. listedName,
 // when a folder listing gave path (and size is the length it read), is the

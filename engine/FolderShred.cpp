@@ -76,24 +76,32 @@ bool IsDriveRoot(const char* folder)
     return SplitPathUNC(folder, drive, dir, fname, ext) && dir[0] == '\0' && fname[0] == '\0' && ext[0] == '\0';
 }
 
-// Anything but the dot entries, whatever its name: also what the walk could
-// not take, such as the entries of a folder too long for the walk's search
-// mask, whose shorter mask is used here.
-bool HoldsEntries(const char* display)
+enum Holding { HoldsNothing, HoldsEntries, NotListed };
+
+// Whether the folder holds anything but the dot entries, whatever its name:
+// also what the walk could not take, such as the entries of a folder too long
+// for the walk's search mask, whose shorter mask is used here. A folder that
+// cannot be listed even so may hold anything: NotListed, code the reason.
+Holding WhatFolderHolds(const char* display, DWORD& code)
 {
     char mask[MAX_PATH];
     int length = snprintf(mask, sizeof mask, "%s\\*", display);
+    code = ERROR_FILENAME_EXCED_RANGE;
     if (display[0] == '\0' || length < 0 || length >= MAX_PATH)
-        return false;
+        return NotListed;
     CFileFind finder;
-    if (!finder.FindFile(mask))
-        return false;
+    if (!finder.FindFile(mask)) {
+        // A search finds nothing at all only in an empty drive root: a folder
+        // lists its dot entries.
+        code = ::GetLastError();
+        return code == ERROR_FILE_NOT_FOUND || code == ERROR_NO_MORE_FILES ? HoldsNothing : NotListed;
+    }
     for (BOOL more = TRUE; more;) {
         more = finder.FindNextFile();
         if (finder.GetFileName() != "." && finder.GetFileName() != "..")
-            return true;
+            return HoldsEntries;
     }
-    return false;
+    return HoldsNothing;
 }
 
 }  // namespace
@@ -199,12 +207,21 @@ void ProcessDir(const char* path)
         ExitProgram(-1);
     snprintf(TargPath, sizeof TargPath, "%s", saved);
 
+    // A folder that cannot be listed is not known to be empty: what it holds
+    // could not be shredded.
+    DWORD code = NO_ERROR;
+    Holding holding = WhatFolderHolds(display, code);
+    if (holding == NotListed) {
+        ReportLeft("Warning: folder \"%s\" not removed - it cannot be listed (errcode=%d)", display,
+                   static_cast<int>(code));
+        return;
+    }
     if (root) {
         EvtPrint("[4.7] Root folder \"%s\" emptied and left in place", display);
         return;
     }
-    if (HoldsEntries(display)) {
-        ReportError("Warning: folder \"%s\" not removed - it still holds what could not be shredded", display);
+    if (holding == HoldsEntries) {
+        ReportLeft("Warning: folder \"%s\" not removed - it still holds what could not be shredded", display);
         return;
     }
     EvtPrint("[4.5] Remove Directory \"%s\"", display);

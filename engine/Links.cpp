@@ -9,11 +9,25 @@ namespace {
 
 const DWORD kShareAll = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
 
-// Where an open handle leads, every link followed.
-bool FinalPathOf(HANDLE handle, char* out)
+// A final path carries the "\\?\" prefix: an entry whose path fits MAX_PATH
+// leads, where it is stored, to a final path that fits this.
+const DWORD kFinalPathSize = MAX_PATH + 4;
+
+enum Final { FinalFound, FinalTooLong, FinalUnknown };
+
+// Where an open handle leads, every link followed, into out (kFinalPathSize
+// bytes). FinalTooLong: somewhere whose path is longer than out holds (Wine
+// answers ERROR_MORE_DATA for a path past its own buffer, however large ours).
+Final FinalPathOf(HANDLE handle, char* out)
 {
-    DWORD length = ::GetFinalPathNameByHandleA(handle, out, MAX_PATH, FILE_NAME_NORMALIZED);
-    return length > 0 && length < MAX_PATH;
+    DWORD length = ::GetFinalPathNameByHandleA(handle, out, kFinalPathSize, FILE_NAME_NORMALIZED);
+    if (length > 0 && length < kFinalPathSize)
+        return FinalFound;
+    DWORD code = ::GetLastError();
+    return length >= kFinalPathSize || code == ERROR_MORE_DATA || code == ERROR_INSUFFICIENT_BUFFER ||
+                   code == ERROR_FILENAME_EXCED_RANGE
+               ? FinalTooLong
+               : FinalUnknown;
 }
 
 // Where the system ends up when it opens name, every link followed.
@@ -23,7 +37,7 @@ bool FinalPath(const char* name, char* out)
                                   FILE_FLAG_BACKUP_SEMANTICS, nullptr);
     if (handle == INVALID_HANDLE_VALUE)
         return false;
-    bool found = FinalPathOf(handle, out);
+    bool found = FinalPathOf(handle, out) == FinalFound;
     ::CloseHandle(handle);
     return found;
 }
@@ -72,34 +86,72 @@ bool ReplaceFileLink(const char* path)
     return !IsLink(path) && ::DeleteFileA(path);
 }
 
-}  // namespace
+enum LinkCheck { LeadsHere, LeadsElsewhere, LeadsUnknown };
 
-bool OpenedThroughLink(HANDLE handle, const char* path, const char* storedName)
+// Where a handle opened on the file at path leads: to storedName, the name
+// stored in path's folder, elsewhere, or the system cannot say. Without
+// storedName nothing is compared: LeadsHere.
+LinkCheck WhereHandleLeads(HANDLE handle, const char* path, const char* storedName)
 {
-    char folder[MAX_PATH], finalFile[MAX_PATH];
+    char folder[MAX_PATH], finalFile[kFinalPathSize];
     char* name = nullptr;
     DWORD length = ::GetFullPathNameA(path, sizeof folder, folder, &name);
     if (length == 0 || length >= sizeof folder || name == nullptr || storedName == nullptr)
-        return false;
+        return LeadsHere;
     *name = '\0';
     // A walk asks for every file of one folder in turn: where that folder
     // leads is found once.
     thread_local char lastFolder[MAX_PATH] = "";
-    thread_local char finalFolder[MAX_PATH] = "";
+    thread_local char finalFolder[kFinalPathSize] = "";
     if (strcmp(folder, lastFolder) != 0) {
         lastFolder[0] = '\0';
         if (!FinalPath(folder, finalFolder))
-            return false;
+            return LeadsUnknown;
         snprintf(lastFolder, sizeof lastFolder, "%s", folder);
     }
-    if (!FinalPathOf(handle, finalFile))
-        return false;
     size_t folderLength = strlen(finalFolder);
     while (folderLength > 0 && finalFolder[folderLength - 1] == '\\')
         --folderLength;
-    char expected[2 * MAX_PATH];
-    snprintf(expected, sizeof expected, "%.*s\\%s", static_cast<int>(folderLength), finalFolder, storedName);
-    return ::lstrcmpiA(expected, finalFile) != 0;
+    char expected[2 * kFinalPathSize];
+    int expectedLength = snprintf(expected, sizeof expected, "%.*s\\%s", static_cast<int>(folderLength),
+                                  finalFolder, storedName);
+    switch (FinalPathOf(handle, finalFile)) {
+    case FinalFound:
+        return ::lstrcmpiA(expected, finalFile) == 0 ? LeadsHere : LeadsElsewhere;
+    case FinalTooLong:
+        // Had it led to where it is stored, its final path would have fitted:
+        // a path too long to spell is somewhere else.
+        return expectedLength > 0 && static_cast<DWORD>(expectedLength) < kFinalPathSize ? LeadsElsewhere
+                                                                                          : LeadsUnknown;
+    default:
+        return LeadsUnknown;
+    }
+}
+
+// Where the file at path leads; LeadsHere when it cannot be found or opened
+// (nothing is done through it then).
+LinkCheck WhereFileLeads(const char* path, const char* storedName)
+{
+    CFileFind found;
+    if (storedName == nullptr) {
+        if (!FindEntry(path, found))
+            return LeadsHere;
+        storedName = found.GetFileName();
+    }
+    HANDLE handle = ::CreateFileA(path, FILE_READ_ATTRIBUTES, kShareAll, nullptr, OPEN_EXISTING,
+                                  FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    if (handle == INVALID_HANDLE_VALUE)
+        return LeadsHere;
+    LinkCheck leads = WhereHandleLeads(handle, path, storedName);
+    ::CloseHandle(handle);
+    return leads;
+}
+
+}  // namespace
+
+bool OpenedThroughLink(HANDLE handle, const char* path, const char* storedName)
+{
+    return WhereHandleLeads(handle, path, storedName) != LeadsHere;
 }
 
 bool IsLink(const char* path, DWORD attributes, const char* storedName)
@@ -110,19 +162,7 @@ bool IsLink(const char* path, DWORD attributes, const char* storedName)
         return true;
     if ((attributes & FILE_ATTRIBUTE_DIRECTORY) != 0)
         return false;
-    CFileFind found;
-    if (storedName == nullptr) {
-        if (!FindEntry(path, found))
-            return false;
-        storedName = found.GetFileName();
-    }
-    HANDLE handle = ::CreateFileA(path, FILE_READ_ATTRIBUTES, kShareAll, nullptr, OPEN_EXISTING,
-                                  FILE_FLAG_BACKUP_SEMANTICS, nullptr);
-    if (handle == INVALID_HANDLE_VALUE)
-        return false;
-    bool link = OpenedThroughLink(handle, path, storedName);
-    ::CloseHandle(handle);
-    return link;
+    return WhereFileLeads(path, storedName) != LeadsHere;
 }
 
 bool IsLink(const char* path)
@@ -146,8 +186,17 @@ BOOL RemoveLink(const char* link)
     while (length > 3 && (path[length - 1] == '\\' || path[length - 1] == '/'))
         path[--length] = '\0';
     DWORD attributes = ::GetFileAttributesA(path);
-    if (RemoveThroughLinkHandle(path) ||
-        ((attributes & FILE_ATTRIBUTE_DIRECTORY) == 0 && ReplaceFileLink(path))) {
+    bool removed = RemoveThroughLinkHandle(path);
+    if (!removed && (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0) {
+        // The rename would take a plain file's name just as well: only a name
+        // known to lead elsewhere is replaced.
+        if (WhereFileLeads(path, nullptr) == LeadsUnknown) {
+            ReportLeft("Warning: \"%s\" left in place - where it leads cannot be told", path);
+            return FALSE;
+        }
+        removed = ReplaceFileLink(path);
+    }
+    if (removed) {
         EvtPrint("Link removed, not followed: \"%s\"", path);
         return TRUE;
     }

@@ -59,6 +59,11 @@ protected:
         SetLogFilename("");
         NewLogPending = false;
         TargPath[0] = '\0';
+        // Links first: Wine lists no link whose target is gone.
+        for (const std::string& link : links)
+            RemoveLinkFromLinux(link);
+        for (const std::string& tree : linuxTrees)
+            RemoveTreeFromLinux(tree);
         std::vector<SeenBox> unexpected = boxes.Unexpected();
         EXPECT_TRUE(unexpected.empty()) << unexpected.front().title << ": " << unexpected.front().text;
     }
@@ -67,10 +72,80 @@ protected:
         RunOnWorker([&] { ShredFile(path.c_str()); });
     }
 
+    // A file of length bytes of a pattern that no pass writes.
+    static std::string Pattern(size_t length)
+    {
+        std::string bytes(length, '\0');
+        for (size_t i = 0; i < length; ++i)
+            bytes[i] = static_cast<char>('a' + i % 23);
+        return bytes;
+    }
+
     std::string logPath;
+    std::vector<std::string> links, linuxTrees;  // removed from Linux after the test
     BoxAnswerer boxes;
     std::unique_ptr<EventLogCapture> log;
 };
+
+// A file of two names, one of them outside what was asked for (in a
+// protected folder, too): every byte that the job wrote would show there.
+TEST_F(FileJobTest, AFileWithAnotherNameIsReportedAndLeftAsItIs)
+{
+    theDlg.check_log = 1;
+    const std::string content = Pattern(static_cast<size_t>(K));
+    for (const char* other : {"D:\\keep\\a.txt", "D:\\Quellnook\\a.txt"}) {
+        SCOPED_TRACE(other);
+        ASSERT_TRUE(EmptyTestDrive("D:"));
+        ::CreateDirectoryA("D:\\docs", nullptr);
+        ::CreateDirectoryA("D:\\keep", nullptr);
+        ::CreateDirectoryA("D:\\Quellnook", nullptr);
+        WriteWholeFile("D:\\docs\\a.txt", content);
+        ASSERT_TRUE(MakeHardLink(other, "D:\\docs\\a.txt"));
+        ASSERT_TRUE(::SetFileAttributesA("D:\\docs\\a.txt", FILE_ATTRIBUTE_READONLY));
+        LeftBehind = 0;
+        PassRecorder recorder;
+        Job("D:\\docs\\a.txt");
+        EXPECT_TRUE(ReadWholeFile(other) == content);
+        EXPECT_TRUE(ReadWholeFile("D:\\docs\\a.txt") == content);
+        EXPECT_THAT(FilesIn("D:\\docs"), ElementsAre("a.txt"));
+        EXPECT_NE(::GetFileAttributesA("D:\\docs\\a.txt") & FILE_ATTRIBUTE_READONLY, 0u);
+        EXPECT_TRUE(recorder.Passes().empty());
+        EXPECT_TRUE(recorder.Deleted().empty());
+        EXPECT_THAT(log->Lines(), Contains("Warning: \"D:\\docs\\a.txt\" not shredded - it is one of 2 names of one "
+                                           "file (hard links)"));
+        EXPECT_NE(LeftBehind, 0);
+        EXPECT_THAT(LogTexts(logPath), Not(Contains(HasSubstr("Shredded file"))));
+    }
+}
+
+// Where the link's target lies too deep for the system to spell, the link is
+// still a link: removed, its target untouched.
+TEST_F(FileJobTest, ALinkToATargetDeeperThanAPathIsRemovedAndItsTargetKept)
+{
+    const std::string folder = "D:\\deep\\" + std::string(120, 'x') + "\\" + std::string(120, 'y') + "\\" +
+                             std::string(60, 'z');
+    const std::string target = folder + "\\t.bin";
+    ASSERT_GT(target.size(), static_cast<size_t>(MAX_PATH));
+    linuxTrees.push_back("D:\\deep");
+    ASSERT_TRUE(MakeFoldersFromLinux(folder));
+    const std::string content = Pattern(1500000);
+    WriteLongFile(target, content);
+    ASSERT_TRUE(ReadLongFile(target) == content);
+    links.push_back("D:\\docs\\lnk");
+    ASSERT_TRUE(MakeLink("D:\\docs\\lnk", target));
+    PassRecorder recorder;
+    Job("D:\\docs\\lnk");
+    EXPECT_TRUE(ReadLongFile(target) == content);
+    EXPECT_TRUE(recorder.Passes().empty());
+    // Only the empty file of ours that took the link's place was deleted.
+    std::vector<DeletedFile> deleted = recorder.Deleted();
+    ASSERT_EQ(deleted.size(), 1u);
+    EXPECT_EQ(deleted[0].path, "D:\\docs\\lnk");
+    EXPECT_EQ(deleted[0].size, 0);
+    EXPECT_THAT(FilesIn("D:\\docs"), IsEmpty());
+    EXPECT_THAT(FilesIn("D:"), UnorderedElementsAre("docs", "deep"));
+    EXPECT_THAT(log->Lines(), Contains("Link removed, not followed: \"D:\\docs\\lnk\""));
+}
 
 TEST_F(FileJobTest, AFileJobShredsTheFileBetweenTheLogsOpeningAndClosing)
 {

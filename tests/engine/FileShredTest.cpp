@@ -262,7 +262,42 @@ TEST_F(FileShredTest, ReadOnlyHiddenAndSystemFilesAreShredded)
     }
 }
 
-TEST_F(FileShredTest, AnInternalCallOverwritesOneBlockWithoutAskingOrCounting)
+// The length that the caller read may be out of date by the time the file is
+// opened: the passes cover the file as it is then.
+TEST_F(FileShredTest, AFileThatGrewWhileTheQuestionWasUpIsOverwrittenToItsNewEnd)
+{
+    const int64_t grown = 3000000;
+    theDlg.check_files = 1;
+    std::string path = "D:\\files\\grow.txt";
+    MakeFile(path, 12);
+    boxes.Answer("Confirm File Shred", IDYES, [&] { MakeFile(path, grown); });
+    PassRecorder recorder;
+    recorder.KeepBytes(false);
+    ASSERT_EQ(Shred(path, 12), 1);
+    ASSERT_EQ(boxes.Seen().size(), 1u);
+
+    // Every byte of the grown file lay under a block's last pass, written as
+    // given, before the delete.
+    std::vector<FilePass> passes = BlockPasses(recorder.Passes());
+    int64_t covered = 0;
+    for (const FilePass& pass : passes) {
+        EXPECT_EQ(pass.position, covered);
+        EXPECT_EQ(pass.count, static_cast<uint32_t>(K));
+        EXPECT_EQ(pass.kind, "00");
+        EXPECT_TRUE(pass.asWritten);
+        EXPECT_GE(pass.fileSize, grown);
+        covered = pass.position + pass.count;
+    }
+    EXPECT_GE(covered, grown);
+    EXPECT_EQ(static_cast<int64_t>(passes.size()), (grown + K - 1) / K);
+    ASSERT_EQ(recorder.Deleted().size(), 1u);
+    EXPECT_EQ(recorder.Deleted()[0].size, (grown + K - 1) / K * K);
+    EXPECT_FALSE(Exists(path));
+    // The progress counts what the job was told of.
+    EXPECT_EQ(BytesDone.load(), 12);
+}
+
+TEST_F(FileShredTest, AnInternalCallOverwritesTheWholeFileWithoutAskingOrCounting)
 {
     theDlg.check_files = 1;
     std::string path = "D:\\files\\old.log";
@@ -272,13 +307,17 @@ TEST_F(FileShredTest, AnInternalCallOverwritesOneBlockWithoutAskingOrCounting)
     MakeFile(path, 3 * K + 7);
     ShowCurrentFileNow("shown before");
     PassRecorder recorder;
+    recorder.KeepBytes(false);
+    // Asked for no length at all, it still covers every byte of the file.
     ASSERT_EQ(Shred(path, 0, 1), 1);
     std::vector<FilePass> passes = recorder.Passes();
-    ASSERT_EQ(passes.size(), 1u);
-    EXPECT_EQ(passes[0].position, 0);
-    EXPECT_EQ(passes[0].kind, "00");
+    ASSERT_EQ(passes.size(), 4u);
+    for (size_t b = 0; b < passes.size(); ++b) {
+        EXPECT_EQ(passes[b].position, static_cast<int64_t>(b) * K);
+        EXPECT_EQ(passes[b].kind, "00");
+    }
     ASSERT_EQ(recorder.Deleted().size(), 1u);
-    EXPECT_EQ(recorder.Deleted()[0].size, 3 * K + 7);
+    EXPECT_EQ(recorder.Deleted()[0].size, 4 * K);
     EXPECT_EQ(BytesDone.load(), 0);
     EXPECT_FALSE(Exists(path));
     EXPECT_TRUE(boxes.Seen().empty());

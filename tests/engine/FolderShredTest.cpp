@@ -66,6 +66,8 @@ protected:
     }
     void TearDown() override
     {
+        for (const std::string& tree : linuxTrees)
+            RemoveTreeFromLinux(tree);
         log.reset();
         theDlg.check_log = 0;
         theDlg.check_folders = 0;
@@ -99,6 +101,7 @@ protected:
     }
 
     std::string logPath;
+    std::vector<std::string> linuxTrees;  // deeper than a path: removed from Linux after the test
     BoxAnswerer boxes;
     std::unique_ptr<EventLogCapture> log;
 };
@@ -186,6 +189,9 @@ protected:
         // Before their targets go: Wine lists no link whose target is gone.
         for (const std::string& link : links)
             RemoveLinkFromLinux(link);
+        for (const std::string& tree : linuxTrees)
+            RemoveTreeFromLinux(tree);
+        linuxTrees.clear();
         EmptyTestDrive("D:");
         EmptyTestDrive("E:");
         FolderShredTest::TearDown();
@@ -227,6 +233,51 @@ TEST_F(FolderShredLinkTest, LinksInTheTreeAreRemovedNeverFollowed)
     EXPECT_THAT(FilesIn("D:\\w\\s"), ElementsAre("lnk"));
     EXPECT_THAT(log->Lines(), Contains(LeftInPlace("D:\\w\\link")));
     EXPECT_THAT(log->Lines(), Contains(LeftInPlace("D:\\w\\s\\lnk")));
+}
+
+// A file of two names, and a link whose target lies too deep for the system
+// to spell: nothing outside the folder is reached through them.
+TEST_F(FolderShredLinkTest, FilesWithOtherNamesAndLinksToDeepTargetsAreNeverShredded)
+{
+    Folder("D:\\req");
+    Folder("D:\\keep");
+    const std::string content(static_cast<size_t>(K), 'k');
+    WriteWholeFile("D:\\keep\\a.txt", content);
+    ASSERT_TRUE(MakeHardLink("D:\\req\\a.txt", "D:\\keep\\a.txt"));
+    ASSERT_TRUE(MakeHardLink("D:\\req\\q.txt", "D:\\Quellnook\\q.txt"));
+    ASSERT_TRUE(::SetFileAttributesA("D:\\req\\a.txt", FILE_ATTRIBUTE_READONLY));
+    const std::string deep = "D:\\deep\\" + std::string(120, 'x') + "\\" + std::string(120, 'y') + "\\" +
+                             std::string(60, 'z');
+    ASSERT_GT(deep.size(), static_cast<size_t>(MAX_PATH));
+    linuxTrees.push_back("D:\\deep");
+    ASSERT_TRUE(MakeFoldersFromLinux(deep));
+    WriteLongFile(deep + "\\t.txt", "keep deep");
+    Link("D:\\req\\lnk", deep + "\\t.txt");
+    WriteWholeFile("D:\\req\\plain.txt", "secret");
+    LeftBehind = 0;
+    PassRecorder recorder;
+    Job("D:\\req");
+    EXPECT_NE(LeftBehind, 0);
+
+    EXPECT_TRUE(ReadWholeFile("D:\\keep\\a.txt") == content);
+    EXPECT_EQ(ReadLongFile(deep + "\\t.txt"), "keep deep");
+    ExpectTargetsKept();
+    EXPECT_TRUE(ReadWholeFile("D:\\req\\a.txt") == content);
+    EXPECT_NE(::GetFileAttributesA("D:\\req\\a.txt") & FILE_ATTRIBUTE_READONLY, 0u);
+    // plain.txt's one block alone; the link gave way to an empty file of ours.
+    EXPECT_EQ(BlockPasses(recorder.Passes()).size(), 1u);
+    std::vector<std::string> deleted;
+    for (const DeletedFile& file : recorder.Deleted())
+        deleted.push_back(file.path.rfind("D:\\Shredder\\", 0) == 0 ? "working folder, " + std::to_string(file.size)
+                                                                      : file.path + ", " + std::to_string(file.size));
+    EXPECT_THAT(deleted, UnorderedElementsAre("working folder, " + std::to_string(K), "D:\\req\\lnk, 0"));
+    EXPECT_THAT(FilesIn("D:\\req"), UnorderedElementsAre("a.txt", "q.txt"));
+    EXPECT_THAT(log->Lines(), Contains("Link removed, not followed: \"D:\\req\\lnk\""));
+    for (const char* name : {"a.txt", "q.txt"})
+        EXPECT_THAT(log->Lines(), Contains("Warning: \"D:\\req\\" + std::string(name) +
+                                           "\" not shredded - it is one of 2 names of one file (hard links)"));
+    EXPECT_THAT(log->Lines(), Contains("Warning: folder \"D:\\req\" not removed - it still holds what could not be "
+                                       "shredded"));
 }
 
 TEST_F(FolderShredLinkTest, AJobStartingAtALinkNeitherCountsNorShredsThroughIt)
@@ -439,6 +490,56 @@ TEST_F(FolderShredTest, WhatCannotLeaveItsFolderIsTriedOnceAndItsFoldersStay)
     EXPECT_EQ(texts.back(), "Log closed");
     EXPECT_THAT(texts, Contains("Shredded folder: D:\\w\\gone"));
     EXPECT_THAT(texts, Not(Contains("Shredded folder: D:\\w")));
+}
+
+// Lists nothing for a search in D:\w\denied, as for a folder whose
+// permissions refuse the listing.
+void* RealFindFirstFile = nullptr;
+HANDLE WINAPI DeniedFindFirstFile(LPCSTR mask, LPWIN32_FIND_DATAA found)
+{
+    if (_strnicmp(mask, "D:\\w\\denied\\", 12) == 0) {
+        ::SetLastError(ERROR_ACCESS_DENIED);
+        return INVALID_HANDLE_VALUE;
+    }
+    return reinterpret_cast<decltype(&::FindFirstFileA)>(RealFindFirstFile)(mask, found);
+}
+
+// A folder whose listing fails, refused or too deep for a search mask, is not
+// known to be empty: it keeps its name and what it holds, and the walk goes on.
+TEST_F(FolderShredTest, AFolderThatCannotBeListedKeepsItsNameAndWhatItHolds)
+{
+    Folder("D:\\w");
+    WriteWholeFile("D:\\w\\a.txt", "secret a");
+    Folder("D:\\w\\denied");
+    WriteWholeFile("D:\\w\\denied\\d.txt", "denied");
+    const std::string outer = "D:\\w\\" + std::string(200, 'd');
+    const std::string deep = outer + "\\" + std::string(52, 'e');  // 258 characters
+    ASSERT_EQ(deep.size(), 258u);
+    linuxTrees.push_back("D:\\w");
+    ASSERT_TRUE(MakeFoldersFromLinux(deep));
+    WriteLongFile(deep + "\\f.txt", "deep");
+    RealFindFirstFile = HookImport("FindFirstFileA", reinterpret_cast<void*>(&DeniedFindFirstFile));
+    ASSERT_NE(RealFindFirstFile, nullptr);
+    LeftBehind = 0;
+    PassRecorder recorder;
+    Job("D:\\w");
+    HookImport("FindFirstFileA", RealFindFirstFile);
+    EXPECT_NE(LeftBehind, 0);
+
+    EXPECT_EQ(ReadWholeFile("D:\\w\\denied\\d.txt"), "denied");
+    EXPECT_EQ(ReadLongFile(deep + "\\f.txt"), "deep");
+    EXPECT_THAT(FilesIn("D:\\w"), UnorderedElementsAre("denied", std::string(200, 'd')));
+    EXPECT_THAT(FilesIn(outer), ElementsAre(std::string(52, 'e')));
+    EXPECT_EQ(recorder.Deleted().size(), 1u);  // a.txt
+    std::vector<std::string> reports = log->LinesStartingWith("Warning: folder");
+    EXPECT_THAT(reports, UnorderedElementsAre(
+        "Warning: folder \"D:\\w\\denied\" not removed - it cannot be listed (errcode=5)",
+        "Warning: folder \"" + deep + "\" not removed - it cannot be listed (errcode=206)",
+        "Warning: folder \"" + outer + "\" not removed - it still holds what could not be shredded",
+        "Warning: folder \"D:\\w\" not removed - it still holds what could not be shredded"));
+    // The job ran to its end.
+    EXPECT_FALSE(Exists("D:\\Shredder"));
+    EXPECT_EQ(PercentShown("100.0%"), "100.0%");
 }
 
 TEST_F(FolderShredTest, ADeepTreeKeepsTheMirrorPathsWithinAPath)

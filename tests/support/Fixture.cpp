@@ -100,10 +100,11 @@ std::string UnixName(const std::string& path)
     using UnixFileName = char*(CDECL*)(LPCWSTR);
     auto unixFileName = reinterpret_cast<UnixFileName>(
         reinterpret_cast<void*>(::GetProcAddress(::GetModuleHandleA("kernel32.dll"), "wine_get_unix_file_name")));
-    wchar_t wide[MAX_PATH];
-    if (unixFileName == nullptr || ::MultiByteToWideChar(CP_ACP, 0, path.c_str(), -1, wide, MAX_PATH) == 0)
+    std::vector<wchar_t> wide(path.size() + 1);
+    if (unixFileName == nullptr ||
+        ::MultiByteToWideChar(CP_ACP, 0, path.c_str(), -1, wide.data(), static_cast<int>(wide.size())) == 0)
         return "";
-    char* name = unixFileName(wide);
+    char* name = unixFileName(wide.data());
     std::string unixName = name != nullptr ? name : "";
     ::HeapFree(::GetProcessHeap(), 0, name);
     return unixName;
@@ -130,6 +131,76 @@ bool RunLinux(const char* program, const std::string& arguments, const std::func
         if (done())
             return true;
     return false;
+}
+
+namespace {
+
+// A path with the "\\?\" prefix, in UTF-16: no MAX_PATH limit.
+std::wstring LongName(const std::string& path)
+{
+    std::string full = "\\\\?\\" + path;
+    std::vector<wchar_t> wide(full.size() + 1);
+    ::MultiByteToWideChar(CP_ACP, 0, full.c_str(), -1, wide.data(), static_cast<int>(wide.size()));
+    return wide.data();
+}
+
+}  // namespace
+
+bool MakeHardLink(const std::string& link, const std::string& existing)
+{
+    std::string unixLink = UnixName(link), unixExisting = UnixName(existing);
+    return !unixLink.empty() && !unixExisting.empty() &&
+           RunLinux("/bin/ln", "\"" + unixExisting + "\" \"" + unixLink + "\"", [&link] { return LongExists(link); });
+}
+
+bool MakeFoldersFromLinux(const std::string& folder)
+{
+    // The Linux name of the drive's root, then the rest: the folders that
+    // are still missing have no Linux name for Wine to give.
+    if (folder.size() <= 3)
+        return false;
+    std::string unixFolder = UnixName(folder.substr(0, 3));
+    if (!unixFolder.empty() && unixFolder.back() != '/')
+        unixFolder += '/';
+    for (char c : folder.substr(3))
+        unixFolder += c == '\\' ? '/' : c;
+    return !unixFolder.empty() &&
+           RunLinux("/bin/mkdir", "-p \"" + unixFolder + "\"", [&folder] { return LongExists(folder); });
+}
+
+bool RemoveTreeFromLinux(const std::string& path)
+{
+    std::string unixPath = UnixName(path);
+    return !unixPath.empty() &&
+           RunLinux("/bin/rm", "-rf \"" + unixPath + "\"", [&path] { return !LongExists(path); });
+}
+
+void WriteLongFile(const std::string& path, const std::string& bytes)
+{
+    HANDLE file = ::CreateFileW(LongName(path).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+    DWORD written = 0;
+    if (file != INVALID_HANDLE_VALUE)
+        ::WriteFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr);
+    ::CloseHandle(file);
+}
+
+std::string ReadLongFile(const std::string& path)
+{
+    HANDLE file = ::CreateFileW(LongName(path).c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                                OPEN_EXISTING, 0, nullptr);
+    if (file == INVALID_HANDLE_VALUE)
+        return "";
+    std::string bytes;
+    char block[65536];
+    for (DWORD got = 0; ::ReadFile(file, block, sizeof block, &got, nullptr) && got > 0;)
+        bytes.append(block, got);
+    ::CloseHandle(file);
+    return bytes;
+}
+
+bool LongExists(const std::string& path)
+{
+    return ::GetFileAttributesW(LongName(path).c_str()) != INVALID_FILE_ATTRIBUTES;
 }
 
 bool MakeLink(const std::string& link, const std::string& target)

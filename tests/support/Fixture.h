@@ -66,6 +66,19 @@ std::string UnixName(const std::string& path);
 // seconds at most).
 bool RunLinux(const char* program, const std::string& arguments, const std::function<bool()>& done);
 bool RemoveLinkFromLinux(const std::string& link);
+// A second name (hard link) at link for the file at existing, made from the
+// Linux side; false when it did not appear within ten seconds.
+bool MakeHardLink(const std::string& link, const std::string& existing);
+// A folder and those above it (mkdir -p) and a tree's removal (rm -rf), from
+// the Linux side, for paths deeper than MAX_PATH that the narrow calls refuse;
+// false when it did not appear or go within ten seconds.
+bool MakeFoldersFromLinux(const std::string& folder);
+bool RemoveTreeFromLinux(const std::string& path);
+// The same as WriteWholeFile, ReadWholeFile and Exists, through "\\?\" paths
+// of any depth.
+void WriteLongFile(const std::string& path, const std::string& bytes);
+std::string ReadLongFile(const std::string& path);
+bool LongExists(const std::string& path);
 // The names in a folder, in listing order, without the dot entries and the
 // rig's marker.
 std::vector<std::string> FilesIn(const std::string& folder);
