@@ -112,7 +112,10 @@ std::string UnixName(const std::string& path)
 }
 
 // Wine starts a Linux program but cannot wait for it: done tells when it has
-// had its effect.
+// had its effect. Nor does it give back handles for it: the call succeeds and
+// leaves in PROCESS_INFORMATION whatever its stack held, often a handle of
+// this process's own that closing would take away from its owner (a thread
+// that then can never be joined), so nothing of it is closed.
 bool RunLinux(const char* program, const std::string& arguments, const std::function<bool()>& done)
 {
     std::string commandLine = std::string(program) + " " + arguments;
@@ -123,8 +126,6 @@ bool RunLinux(const char* program, const std::string& arguments, const std::func
     if (!::CreateProcessA(image.c_str(), &commandLine[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
                           &process))
         return false;
-    ::CloseHandle(process.hThread);
-    ::CloseHandle(process.hProcess);
     for (int i = 0; i < 1000; ++i, ::Sleep(10))
         if (done())
             return true;
