@@ -110,6 +110,11 @@ std::string UnixName(const std::string& path)
     return unixName;
 }
 
+// Wine starts a Linux program but cannot wait for it: done tells when it has
+// had its effect. Nor does it give back handles for it: the call succeeds and
+// leaves in PROCESS_INFORMATION whatever its stack held, often a handle of
+// this process's own that closing would take away from its owner (a thread
+// that then can never be joined), so nothing of it is closed.
 bool RunLinux(const char* program, const std::string& arguments, const std::function<bool()>& done)
 {
     std::string commandLine = std::string(program) + " " + arguments;
@@ -120,13 +125,6 @@ bool RunLinux(const char* program, const std::string& arguments, const std::func
     if (!::CreateProcessA(image.c_str(), &commandLine[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
                           &process))
         return false;
-    // For a Linux program Wine gives no process handle, and what it leaves
-    // in the other fields is no handle of ours: closed, it would close some
-    // other handle of this process (a thread's that is joined later).
-    if (process.hProcess != nullptr) {
-        ::CloseHandle(process.hThread);
-        ::CloseHandle(process.hProcess);
-    }
     for (int i = 0; i < 1000; ++i, ::Sleep(10))
         if (done())
             return true;

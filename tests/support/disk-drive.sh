@@ -27,7 +27,7 @@ run_disk_case() {
     local program=$1 test=$2
     shift 2
     disk_case_output=$(env VANTREL_DISK_DRIVE="$drive" "$@" "$WINE_RUN" "$WINE_PREFIX" --from "$WINE_TEMPLATE" \
-        --test-drive "$drive=$work/mnt" --test-drive "D:=$work/d" "$TEST_BIN/$program.exe" --gtest_filter="$test" 2>&1) \
+        --arranged-test-drive "$drive=$work/mnt" --test-drive "D:=$work/d" "$TEST_BIN/$program.exe" --gtest_filter="$test" 2>&1) \
         || { echo "$disk_case_output"; exit 1; }
     echo "$disk_case_output" | grep -q "^\[       OK \] $test" || { echo "$disk_case_output"; exit 1; }
 }
