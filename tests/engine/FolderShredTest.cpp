@@ -495,13 +495,13 @@ TEST_F(FolderShredTest, WhatCannotLeaveItsFolderIsTriedOnceAndItsFoldersStay)
 // Lists nothing for a search in D:\w\denied, as for a folder whose
 // permissions refuse the listing.
 void* RealFindFirstFile = nullptr;
-HANDLE WINAPI DeniedFindFirstFile(LPCSTR mask, LPWIN32_FIND_DATAA found)
+HANDLE WINAPI DeniedFindFirstFile(LPCWSTR mask, LPWIN32_FIND_DATAW found)
 {
-    if (_strnicmp(mask, "D:\\w\\denied\\", 12) == 0) {
+    if (_wcsnicmp(mask, L"D:\\w\\denied\\", 12) == 0) {
         ::SetLastError(ERROR_ACCESS_DENIED);
         return INVALID_HANDLE_VALUE;
     }
-    return reinterpret_cast<decltype(&::FindFirstFileA)>(RealFindFirstFile)(mask, found);
+    return reinterpret_cast<decltype(&::FindFirstFileW)>(RealFindFirstFile)(mask, found);
 }
 
 // A folder whose listing fails, refused or too deep for a search mask, is not
@@ -518,12 +518,12 @@ TEST_F(FolderShredTest, AFolderThatCannotBeListedKeepsItsNameAndWhatItHolds)
     linuxTrees.push_back("D:\\w");
     ASSERT_TRUE(MakeFoldersFromLinux(deep));
     WriteLongFile(deep + "\\f.txt", "deep");
-    RealFindFirstFile = HookImport("FindFirstFileA", reinterpret_cast<void*>(&DeniedFindFirstFile));
+    RealFindFirstFile = HookImport("FindFirstFileW", reinterpret_cast<void*>(&DeniedFindFirstFile));
     ASSERT_NE(RealFindFirstFile, nullptr);
     LeftBehind = 0;
     PassRecorder recorder;
     Job("D:\\w");
-    HookImport("FindFirstFileA", RealFindFirstFile);
+    HookImport("FindFirstFileW", RealFindFirstFile);
     EXPECT_NE(LeftBehind, 0);
 
     EXPECT_EQ(ReadWholeFile("D:\\w\\denied\\d.txt"), "denied");
