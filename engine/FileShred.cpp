@@ -95,9 +95,9 @@ Moved MoveIn(const char* path, ShredNames& names, DWORD& code)
 void ReportNames(Moved moved, const char* path)
 {
     if (moved == NamesTooLong)
-        ReportError("Error: ProcessFile: \"%s\" not shredded - its temporary name would not fit a path", path);
+        ReportLeft("Error: ProcessFile: \"%s\" not shredded - its temporary name would not fit a path", path);
     else
-        ReportError("Error: ProcessFile: \"%s\" not shredded - every temporary name tried is taken", path);
+        ReportLeft("Error: ProcessFile: \"%s\" not shredded - every temporary name tried is taken", path);
 }
 
 enum Cleared { AttributesCleared, LinkFound, NotCleared };
@@ -132,7 +132,7 @@ void GiveNameBack(const char* from, const char* path)
     if (MoveOnVolume(from, path))
         EvtPrint("[5.5] %s has its own name %s again", from, path);
     else
-        ReportError("Error: ProcessFile: %s could not get its own name %s back (errcode=%d)", from, path,
+        ReportLeft("Error: ProcessFile: %s could not get its own name %s back (errcode=%d)", from, path,
                     static_cast<int>(::GetLastError()));
 }
 
@@ -144,7 +144,7 @@ bool OverwriteInPlace(const char* path, int64_t length)
     CFile file;
     CFileException error;
     if (!file.Open(path, CFile::modeReadWrite, &error)) {
-        ReportError("Error: ProcessFile: \"%s\" not shredded - it cannot be opened (cfe=%d)", path, error.m_cause);
+        ReportLeft("Error: ProcessFile: \"%s\" not shredded - it cannot be opened (cfe=%d)", path, error.m_cause);
         return false;
     }
     try {
@@ -152,7 +152,7 @@ bool OverwriteInPlace(const char* path, int64_t length)
         file.Flush();
         file.Close();
     } catch (const CFileException& e) {
-        ReportError("Error: ProcessFile: \"%s\" not shredded - it cannot be overwritten where it lies (cfe=%d)", path,
+        ReportLeft("Error: ProcessFile: \"%s\" not shredded - it cannot be overwritten where it lies (cfe=%d)", path,
                     e.m_cause);
         return false;
     }
@@ -226,7 +226,11 @@ BOOL ConfirmShred(const char* title, const char* name)
     char question[sizeof MsgText];
     snprintf(question, sizeof question, "Are you sure that you want to shred '%s' ?", name);
     EvtPrint("%s", question);
-    return ShowMessage(title, MB_YESNO | MB_ICONWARNING, "%s", question) != IDNO;
+    if (ShowMessage(title, MB_YESNO | MB_ICONWARNING, "%s", question) != IDNO)
+        return TRUE;
+    // The item stays as it was: the run has left something it was given.
+    CountLeft();
+    return FALSE;
 }
 
 int64_t GetFilePos(HANDLE file)
@@ -277,7 +281,8 @@ int ProcessFile(const char* path, int64_t size, int internal, const char* listed
     };
 
     if (internal == CallerUser) {
-        if (theDlg.check_log != 0 && strcmp(path, theDlg.LogFilename()) == 0) {
+        if (IsActiveLog(path, listedName != nullptr || find != INVALID_HANDLE_VALUE ? shown : nullptr)) {
+            CountLeft();
             ShowMessage("Activity Log", MB_OK | MB_ICONWARNING,
                         "Cannot shred Activity Log file while logging is enabled. "
                         "To shred this file uncheck Activity Log in Options.");
@@ -306,7 +311,7 @@ int ProcessFile(const char* path, int64_t size, int internal, const char* listed
 
     Cleared cleared = ClearAttributes(path, stored[0] != '\0' ? stored : nullptr);
     if (cleared == NotCleared) {
-        ReportError("Error: ProcessFile::SetFileAttributes(%s) failed (errcode=%d)", path,
+        ReportLeft("Error: ProcessFile::SetFileAttributes(%s) failed (errcode=%d)", path,
                     static_cast<int>(::GetLastError()));
         return 0;
     }
@@ -328,14 +333,14 @@ int ProcessFile(const char* path, int64_t size, int internal, const char* listed
     const char* interimName = names.interim;
     const char* targetName = names.target;
     if (moved == NotRenamed) {
-        ReportError("Event [11]: file %s failed to be renamed %s", path, interimName);
+        ReportLeft("Event [11]: file %s failed to be renamed %s", path, interimName);
         return 0;
     }
     if (moved == NotMoved) {
-        ReportError("Event [12]: file %s failed to be renamed %s", interimName, targetName);
+        ReportLeft("Event [12]: file %s failed to be renamed %s", interimName, targetName);
         GiveNameBack(interimName, path);
         if (code == ERROR_NOT_SAME_DEVICE) {
-            ReportError("Error: ProcessFile: \"%s\" not shredded - the working folder %s is on another volume, "
+            ReportLeft("Error: ProcessFile: \"%s\" not shredded - the working folder %s is on another volume, "
                         "and the move would copy the file",
                         path, TargPath);
             return 0;
@@ -361,11 +366,11 @@ int ProcessFile(const char* path, int64_t size, int internal, const char* listed
         int failure = OverwriteBlocks(file, size, internal, oldEnd.QuadPart);
         overwritten = failure == CFileException::none;
         if (!overwritten)
-            ReportError("Error: ProcessFile: \"%s\" not shredded - a block could not be written on its last pass "
+            ReportLeft("Error: ProcessFile: \"%s\" not shredded - a block could not be written on its last pass "
                         "(cfe=%d)",
                         path, failure);
     } catch (const CFileException& e) {
-        ReportError("Error: ProcessFile: seek failed in %s (cfe=%d) - file not shredded", targetName, e.m_cause);
+        ReportLeft("Error: ProcessFile: seek failed in %s (cfe=%d) - file not shredded", targetName, e.m_cause);
     }
     if (!overwritten) {
         // Deleted now, what the passes did not reach would stay on the disk
@@ -380,7 +385,7 @@ int ProcessFile(const char* path, int64_t size, int internal, const char* listed
     try {
         file.Close();
     } catch (const CFileException& e) {
-        ReportError("Error: ProcessFile: close failed for %s (cfe=%d) - file not deleted", targetName, e.m_cause);
+        ReportLeft("Error: ProcessFile: close failed for %s (cfe=%d) - file not deleted", targetName, e.m_cause);
         return 0;
     }
 

@@ -17,7 +17,9 @@ enum ShredCaller { CallerUser = 0, CallerOldLog = 1, CallerLeftover = 2 };
 // line, a leftover logs one when the activity log is open. A file under 1 KB
 // is first overwritten where it lies, at its own length. TargPath must hold
 // the working folder of the file's volume.
-// A link to a file is removed, and nothing else done (Links.h).
+// A link to a file is removed, and nothing else done (Links.h). The active
+// activity log, however the user's path spells it, is refused (IsActiveLog).
+// Every way in which the file is left where it is counts it in LeftBehind.
 // Answers 1 when every block's last pass was written and the delete was
 // attempted. Answers 0 when the file was refused, declined, a link, its
 // attributes could not be set, no temporary name was free or a rename failed
@@ -32,7 +34,8 @@ enum ShredCaller { CallerUser = 0, CallerOldLog = 1, CallerLeftover = 2 };
 int ProcessFile(const char* path, int64_t size, int internal, const char* listedName = nullptr);
 
 // Asks "Are you sure that you want to shred '<name>' ?" in a Yes/No box of
-// this title, tracing the question first; TRUE for Yes.
+// this title, tracing the question first; TRUE for Yes. No counts the item as
+// left (CountLeft).
 BOOL ConfirmShred(const char* title, const char* name);
 
 // The file pointer of an open file, through SetFilePointer; both throw

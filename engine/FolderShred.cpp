@@ -104,7 +104,7 @@ void ProcessDir(const char* path)
     if (ProcessDirDepth == 1)
         snprintf(JobWorkingFolder, sizeof JobWorkingFolder, "%s", TargPath);
     if (strlen(path) >= MAX_PATH) {
-        ReportError("Error: ProcessDir: a folder path of %d characters is too long - not shredded",
+        ReportLeft("Error: ProcessDir: a folder path of %d characters is too long - not shredded",
                     static_cast<int>(strlen(path)));
         return;
     }
@@ -131,8 +131,10 @@ void ProcessDir(const char* path)
     if (IsRootPath(path) || root) {
         if (ShowMessage("Confirm Folder Shred", MB_YESNO | MB_ICONWARNING | MB_DEFBUTTON2,
                         "To shred the entire disk select 'Shred Freespace'.\n\n"
-                        "Are you sure that you want to shred root folder '%s' ?", path) == IDNO)
+                        "Are you sure that you want to shred root folder '%s' ?", path) == IDNO) {
+            CountLeft();
             return;
+        }
     }
     theDlg.SetDlgItemText(IDC_CURRENT_FOLDER, name);
     if (IsDots(path)) {
@@ -152,7 +154,7 @@ void ProcessDir(const char* path)
     char parent[MAX_PATH], tempName[MAX_PATH];
     snprintf(parent, sizeof parent, "%s%s", drive, dir);
     if (!MakeFreeTempName(tempName, parent, TargPath)) {
-        ReportError("Warning: ProcessDir: \"%s\" not shredded - every temporary name tried is taken", display);
+        ReportLeft("Warning: ProcessDir: \"%s\" not shredded - every temporary name tried is taken", display);
         return;
     }
     // The mirror tree follows the folder tree only while a file's temporary
@@ -205,7 +207,7 @@ void ProcessDir(const char* path)
         return;
     }
     if (HoldsEntries(display)) {
-        ReportError("Warning: folder \"%s\" not removed - it still holds what could not be shredded", display);
+        ReportLeft("Warning: folder \"%s\" not removed - it still holds what could not be shredded", display);
         return;
     }
     EvtPrint("[4.5] Remove Directory \"%s\"", display);
@@ -232,14 +234,18 @@ void ShredFolder(const char* path)
     if (path == nullptr || path[0] == '\0')
         return;
     CJobLock job;
+    // A refusal leaves what was asked for: the box says why.
     if (isInQuellnook(path)) {
+        CountLeft();
         ShowMessage("Quellnook", MB_ICONWARNING,
                     "The item, %s, cannot be shredded because it is in a Quellnook folder. "
                     "To shred this item, rename the Quellnook folder.", path);
         return;
     }
-    if (isQuellnook(path))
+    if (isQuellnook(path)) {
+        CountLeft();
         return;
+    }
     SplitPath(path, SplitDrive, SplitDir, SplitFname, SplitExt);
     snprintf(TargPath, sizeof TargPath, "%s\\Shredder\\", SplitDrive);
     if (strcmp(path, TargPath) == 0) {
@@ -251,6 +257,7 @@ void ShredFolder(const char* path)
     char working[MAX_PATH];
     WorkingFolderOf(path, working);
     if (IsWithin(path, working)) {
+        CountLeft();
         ShowMessage("Shredder", MB_OK | MB_ICONWARNING,
                     "The item, %s, cannot be shredded because it is the working folder of Vantrel "
                     "or lies inside it.", path);
