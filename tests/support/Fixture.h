@@ -59,6 +59,11 @@ std::vector<std::string> NextTempNames(int count);
 // the link did not appear or go within ten seconds.
 bool MakeLink(const std::string& link, const std::string& target);
 bool RemoveLinkFromLinux(const std::string& link);
+// Sets or clears a file's immutable flag from the Linux side (chattr): while
+// it is set, not even root may write, rename or delete the file. False when
+// the file did not become so within ten seconds (no root, or a file system
+// without the flag).
+bool SetImmutableFromLinux(const std::string& path, bool immutable);
 // The names in a folder, in listing order, without the dot entries and the
 // rig's marker.
 std::vector<std::string> FilesIn(const std::string& folder);
