@@ -133,7 +133,7 @@ void GiveNameBack(const char* from, const char* path)
         EvtPrint("[5.5] %s has its own name %s again", from, path);
     else
         ReportLeft("Error: ProcessFile: %s could not get its own name %s back (errcode=%d)", from, path,
-                    static_cast<int>(::GetLastError()));
+                   static_cast<int>(::GetLastError()));
 }
 
 // Overwrites a small file's bytes where they lie, at its own length, before
@@ -153,7 +153,7 @@ bool OverwriteInPlace(const char* path, int64_t length)
         file.Close();
     } catch (const CFileException& e) {
         ReportLeft("Error: ProcessFile: \"%s\" not shredded - it cannot be overwritten where it lies (cfe=%d)", path,
-                    e.m_cause);
+                   e.m_cause);
         return false;
     }
     EvtPrint("[5.1] %s overwritten where it lies (%d bytes)", path, static_cast<int>(length));
@@ -312,7 +312,7 @@ int ProcessFile(const char* path, int64_t size, int internal, const char* listed
     Cleared cleared = ClearAttributes(path, stored[0] != '\0' ? stored : nullptr);
     if (cleared == NotCleared) {
         ReportLeft("Error: ProcessFile::SetFileAttributes(%s) failed (errcode=%d)", path,
-                    static_cast<int>(::GetLastError()));
+                   static_cast<int>(::GetLastError()));
         return 0;
     }
     if (cleared == LinkFound) {
@@ -341,8 +341,8 @@ int ProcessFile(const char* path, int64_t size, int internal, const char* listed
         GiveNameBack(interimName, path);
         if (code == ERROR_NOT_SAME_DEVICE) {
             ReportLeft("Error: ProcessFile: \"%s\" not shredded - the working folder %s is on another volume, "
-                        "and the move would copy the file",
-                        path, TargPath);
+                       "and the move would copy the file",
+                       path, TargPath);
             return 0;
         }
         CFileException cause(CFileException::OsErrorToException(static_cast<LONG>(code)), static_cast<LONG>(code),
@@ -367,8 +367,8 @@ int ProcessFile(const char* path, int64_t size, int internal, const char* listed
         overwritten = failure == CFileException::none;
         if (!overwritten)
             ReportLeft("Error: ProcessFile: \"%s\" not shredded - a block could not be written on its last pass "
-                        "(cfe=%d)",
-                        path, failure);
+                       "(cfe=%d)",
+                       path, failure);
     } catch (const CFileException& e) {
         ReportLeft("Error: ProcessFile: seek failed in %s (cfe=%d) - file not shredded", targetName, e.m_cause);
     }

@@ -105,7 +105,7 @@ void ProcessDir(const char* path)
         snprintf(JobWorkingFolder, sizeof JobWorkingFolder, "%s", TargPath);
     if (strlen(path) >= MAX_PATH) {
         ReportLeft("Error: ProcessDir: a folder path of %d characters is too long - not shredded",
-                    static_cast<int>(strlen(path)));
+                   static_cast<int>(strlen(path)));
         return;
     }
     char display[MAX_PATH] = "";
