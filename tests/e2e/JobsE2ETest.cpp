@@ -124,8 +124,8 @@ TEST_F(JobsTest, AClickDuringTheCountdownKeepsTheProgramOpen)
 
 // How a command-line run ends: with 0 when it shredded every path it was
 // given, with 1 when it left any of them, or anything inside one, where it was.
-// (Links to folders are CommandLineTest's: a folder link made from Linux here
-// ends this test program at once, with status 0, under this Wine.)
+// (No link to a folder here: one made from Linux while this program runs
+// ends it at once, with status 0, under this Wine.)
 struct RunCase {
     RunCase(const char* name, const std::string& commandLine, DWORD status)
         : name(name), commandLine(commandLine), status(status)
