@@ -125,6 +125,8 @@ BOOL ProcessCommandLine(CWinApp* lAppPtr)
     }
     LogEvts = 0;
     MsgBox = 0;
+    // The status tells of this run's paths alone, not of the start-up's.
+    ::InterlockedExchange(&LeftBehind, 0);
 
     char* token = NextArg(lAppPtr->m_lpCmdLine);
     if (token != nullptr && (token[0] == '-' || token[0] == '+')) {
@@ -153,6 +155,11 @@ BOOL ProcessCommandLine(CWinApp* lAppPtr)
     if (BytesTotal > 0)
         ProgressShow(BytesTotal);
     return TRUE;
+}
+
+int CommandLineStatus()
+{
+    return ::InterlockedCompareExchange(&LeftBehind, 0, 0) != 0 ? 1 : 0;
 }
 
 UINT ProcessCommandLineThread(LPVOID param)

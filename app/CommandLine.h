@@ -11,6 +11,10 @@ char* NextArg(char* text);
 
 // Runs theApp's command line: TRUE when it named paths and all were found.
 BOOL ProcessCommandLine(CWinApp* lAppPtr);
+// The exit status with which the run's auto-exit ends the program: 1 when the
+// run left anything it was given (LeftBehind, cleared as the run starts),
+// else 0.
+int CommandLineStatus();
 // Thread entry: param is the application object. Answers 1.
 UINT ProcessCommandLineThread(LPVOID param);
 

@@ -1,4 +1,5 @@
 // The main dialog's commands, timers and the end of the program.
+#include "CommandLine.h"
 #include "EventLog.h"
 #include "FileJob.h"
 #include "JobLock.h"
@@ -70,7 +71,8 @@ void CVantrelDlg::OnTimer(UINT_PTR id)
             SetTimer(IDT_AUTO_EXIT, kJobCheckElapse, nullptr);
             return;
         }
-        PostNcDestroy();
+        // Whoever started the run learns whether it left anything it named.
+        ExitProgram(CommandLineStatus());
     }
     if (id == IDT_FLASH) {
         if (--flash_count != 0) {

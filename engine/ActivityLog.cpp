@@ -2,6 +2,7 @@
 #include <cstdarg>
 #include <cstring>
 #include <ctime>
+#include <string>
 #include "EventLog.h"
 #include "NameList.h"
 #include "VantrelDlg.h"
@@ -17,6 +18,47 @@ const char* const WritePatternLabels[6] = {
 namespace {
 const size_t kMaxLine = 255;  // characters of a line, its line end included
 const char kElision[] = "...";
+
+// A file as the system tells it from every other, whatever name opened it:
+// its volume and its number there.
+struct FileIdentity {
+    DWORD volume, high, low;
+};
+
+bool IdentifyFile(const char* path, FileIdentity& id)
+{
+    HANDLE handle = ::CreateFileA(path, FILE_READ_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                  nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    if (handle == INVALID_HANDLE_VALUE)
+        return false;
+    BY_HANDLE_FILE_INFORMATION info = {};
+    bool known = ::GetFileInformationByHandle(handle, &info) != FALSE;
+    ::CloseHandle(handle);
+    id = {info.dwVolumeSerialNumber, info.nFileIndexHigh, info.nFileIndexLow};
+    return known;
+}
+
+// The name under which the log's folder stores it, for the log name it was
+// looked up for: found once for a name, and again after each open of the log,
+// which may have made a new file. Only the job that holds the job lock uses it.
+std::string StoredLogFor;
+std::string StoredLogName;
+
+const std::string& StoredLog(const char* logName)
+{
+    if (StoredLogFor != logName) {
+        StoredLogName.clear();
+        WIN32_FIND_DATAA found;
+        // A wildcard would look up some other file.
+        HANDLE find = strpbrk(logName, "*?") != nullptr ? INVALID_HANDLE_VALUE : ::FindFirstFileA(logName, &found);
+        if (find != INVALID_HANDLE_VALUE) {
+            ::FindClose(find);
+            StoredLogName = found.cFileName;
+        }
+        StoredLogFor = logName;
+    }
+    return StoredLogName;
+}
 }  // namespace
 
 FILE* LogOpen()
@@ -32,6 +74,7 @@ FILE* LogOpen()
     ActivityLog = fopen(name, "a");
     if (ActivityLog == nullptr)
         return nullptr;
+    StoredLogFor.clear();
     LogWrite("Log opened");
     return ActivityLog;
 }
@@ -105,4 +148,24 @@ void LogSettings()
         snprintf(text, sizeof text, "DoE Final Pattern: %s (%s)", WritePatterns.TextOfValue(type), label);
         LogWrite(text);
     }
+}
+
+bool IsActiveLog(const char* path, const char* storedName)
+{
+    if (theDlg.check_log == 0)
+        return false;
+    CString logName = theDlg.LogFilename();
+    if (logName.IsEmpty())
+        return false;
+    if (strcmp(path, logName) == 0)
+        return true;
+    // Every spelling of the log's path leads to the name its folder stores:
+    // only a file stored under that name (letter case aside) is opened, and
+    // the two files decide.
+    const std::string& stored = StoredLog(logName);
+    if (storedName == nullptr || stored.empty() || ::lstrcmpiA(storedName, stored.c_str()) != 0)
+        return false;
+    FileIdentity file, log;
+    return IdentifyFile(path, file) && IdentifyFile(logName, log) && file.volume == log.volume &&
+           file.high == log.high && file.low == log.low;
 }

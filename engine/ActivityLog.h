@@ -24,3 +24,10 @@ int LogPrint(const char* format, ...) __attribute__((format(gnu_printf, 1, 2)));
 void LogClose();
 // Opens the log and writes the settings in force.
 void LogSettings();
+// Logging is on and path is the activity log's file, however either is
+// spelt: letter case, 8.3 short names, slashes, "..", a "\\?\" prefix, a
+// link to its folder. storedName is the name under which path's folder stores
+// the file (as a listing or a look-up read it), null when none was found.
+// Only a file stored under the log's own name is opened to be compared, so a
+// folder walk pays nothing for its other files.
+bool IsActiveLog(const char* path, const char* storedName);

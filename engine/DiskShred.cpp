@@ -156,7 +156,7 @@ void ReportFillFailure(const char* root, const FillFailure& failure)
         ::SetLastError(static_cast<DWORD>(failure.error.m_lOsError));
         ShowDiskWriteFailed(failure.path);
     }
-    ReportError("Error: ShredDisk: the fill of %s stopped (cfe=%d)", root, failure.error.m_cause);
+    ReportLeft("Error: ShredDisk: the fill of %s stopped (cfe=%d)", root, failure.error.m_cause);
 }
 
 }  // namespace
@@ -177,7 +177,7 @@ void ShredDisk(char letter)
     DelDir(folder);
     if (!::CreateDirectoryA(folder, nullptr)) {
         char display[MAX_PATH];
-        ReportError("Warning: CreateDirectory \"%s\" failed", GetDisplayPath(display, folder));
+        ReportLeft("Warning: CreateDirectory \"%s\" failed", GetDisplayPath(display, folder));
         if (theDlg.check_log != 0)
             LogPrint("Failed to Shred disk: %c", letter);
         LogClose();
@@ -203,6 +203,7 @@ void ShredDisk(char letter)
              "free space.\n\n", shortRoot);
     EvtPrint("%s", question);
     if (ShowMessage("Confirm Disk Shred", MB_OKCANCEL | MB_ICONWARNING | MB_DEFBUTTON2, "%s", question) != IDOK) {
+        CountLeft();
         if (theDlg.check_log != 0)
             LogPrint("Disk Shred aborted by user: disk %c", letter);
         LogClose();

@@ -128,9 +128,14 @@ int ReportError(const char* format, ...)
 
 volatile LONG LeftBehind = 0;
 
-int ReportLeft(const char* format, ...)
+void CountLeft()
 {
     ::InterlockedExchange(&LeftBehind, 1);
+}
+
+int ReportLeft(const char* format, ...)
+{
+    CountLeft();
     va_list args;
     va_start(args, format);
     int written = vReportError(format, args);

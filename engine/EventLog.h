@@ -25,6 +25,22 @@ int ReportError(const char* format, ...) __attribute__((format(gnu_printf, 1, 2)
 // whole): the report, and LeftBehind set so the run can say so when it ends.
 extern volatile LONG LeftBehind;
 int ReportLeft(const char* format, ...) __attribute__((format(gnu_printf, 1, 2)));
+// LeftBehind set without a report: the user has just been told why in a box
+// (a refusal), or has answered No to the question.
+void CountLeft();
+// Held while a job shreds on its own account what no request named (the
+// previous run's activity log, what a stopped job left in a working folder):
+// what it leaves of those is reported, and LeftBehind keeps its value.
+class CUncountedLeft {
+public:
+    CUncountedLeft() : saved_(LeftBehind) {}
+    ~CUncountedLeft() { ::InterlockedExchange(&LeftBehind, saved_); }
+    CUncountedLeft(const CUncountedLeft&) = delete;
+    CUncountedLeft& operator=(const CUncountedLeft&) = delete;
+
+private:
+    LONG saved_;
+};
 int EvtLogOpen();
 // Ends the program with status (the first status asked for, when several
 // threads ask). The exit-time teardown runs on the main dialog's thread, back

@@ -17,6 +17,8 @@ void ShredOldLog(const char* logName)
 {
     if (logName == nullptr || logName[0] == '\0')
         return;
+    // No request named it: a run's status tells only of what it was given.
+    CUncountedLeft uncounted;
     // Only a plain file is the previous log: a search would take a wildcard
     // as a pattern, and the job would move a folder away and never shred it.
     bool wildcard = strpbrk(logName, "*?") != nullptr;
@@ -25,6 +27,11 @@ void ShredOldLog(const char* logName)
         return;
     if (wildcard || (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
         ReportError("Warning: activity log \"%s\" is not a plain file - left alone", logName);
+        return;
+    }
+    // The same guard as for any file the user names.
+    if (isInQuellnook(logName)) {
+        ReportLeft("Warning: activity log \"%s\" is in a Quellnook folder - left alone", logName);
         return;
     }
     TargPathCreate(logName);
@@ -58,7 +65,9 @@ void ShredFile(const char* path)
         ReportNotFound(path);
         return;
     }
+    // A refusal leaves what was asked for: the box says why.
     if (isInQuellnook(path)) {
+        CountLeft();
         ShowMessage("Quellnook", MB_OK | MB_ICONWARNING,
                     "The item, %s, cannot be shredded because it is in a Quellnook folder. "
                     "To shred this item, move it out of the Quellnook folder.", path);

@@ -10,8 +10,9 @@ extern bool NewLogPending;
 
 // Shreds the log that the previous run left when a file of that name exists:
 // one block, without a question, in a working folder that is removed again.
-// An empty name is no log; a name with a wildcard, or one that names a
-// folder, is reported and left alone.
+// An empty name is no log; a name with a wildcard, one that names a folder,
+// and a log inside a protected folder (isInQuellnook) are reported and left
+// alone. What it leaves is not counted in LeftBehind.
 void ShredOldLog(const char* logName);
 // Called first by every job, with the job lock held: when logging is on and a
 // log file is named, shreds the previous run's log (one block, without asking)

@@ -96,9 +96,9 @@ Moved MoveIn(const char* path, ShredNames& names, DWORD& code)
 void ReportNames(Moved moved, const char* path)
 {
     if (moved == NamesTooLong)
-        ReportError("Error: ProcessFile: \"%s\" not shredded - its temporary name would not fit a path", path);
+        ReportLeft("Error: ProcessFile: \"%s\" not shredded - its temporary name would not fit a path", path);
     else
-        ReportError("Error: ProcessFile: \"%s\" not shredded - every temporary name tried is taken", path);
+        ReportLeft("Error: ProcessFile: \"%s\" not shredded - every temporary name tried is taken", path);
 }
 
 enum Cleared { AttributesCleared, LinkFound, MoreNames, NamesUncounted, NotCleared };
@@ -147,8 +147,8 @@ void GiveNameBack(const char* from, const char* path)
     if (MoveOnVolume(from, path))
         EvtPrint("[5.5] %s has its own name %s again", from, path);
     else
-        ReportError("Error: ProcessFile: %s could not get its own name %s back (errcode=%d)", from, path,
-                    static_cast<int>(::GetLastError()));
+        ReportLeft("Error: ProcessFile: %s could not get its own name %s back (errcode=%d)", from, path,
+                   static_cast<int>(::GetLastError()));
 }
 
 // A file that the passes have not covered whole is closed and gets its own
@@ -171,7 +171,7 @@ bool OverwriteInPlace(const char* path, int64_t length)
     CFile file;
     CFileException error;
     if (!file.Open(path, CFile::modeReadWrite, &error)) {
-        ReportError("Error: ProcessFile: \"%s\" not shredded - it cannot be opened (cfe=%d)", path, error.m_cause);
+        ReportLeft("Error: ProcessFile: \"%s\" not shredded - it cannot be opened (cfe=%d)", path, error.m_cause);
         return false;
     }
     try {
@@ -179,8 +179,8 @@ bool OverwriteInPlace(const char* path, int64_t length)
         file.Flush();
         file.Close();
     } catch (const CFileException& e) {
-        ReportError("Error: ProcessFile: \"%s\" not shredded - it cannot be overwritten where it lies (cfe=%d)", path,
-                    e.m_cause);
+        ReportLeft("Error: ProcessFile: \"%s\" not shredded - it cannot be overwritten where it lies (cfe=%d)", path,
+                   e.m_cause);
         return false;
     }
     EvtPrint("[5.1] %s overwritten where it lies (%d bytes)", path, static_cast<int>(length));
@@ -260,7 +260,11 @@ BOOL ConfirmShred(const char* title, const char* name)
     char question[sizeof MsgText];
     snprintf(question, sizeof question, "Are you sure that you want to shred '%s' ?", name);
     EvtPrint("%s", question);
-    return ShowMessage(title, MB_YESNO | MB_ICONWARNING, "%s", question) != IDNO;
+    if (ShowMessage(title, MB_YESNO | MB_ICONWARNING, "%s", question) != IDNO)
+        return TRUE;
+    // The item stays as it was: the run has left something it was given.
+    CountLeft();
+    return FALSE;
 }
 
 int64_t GetFilePos(HANDLE file)
@@ -305,7 +309,8 @@ int ProcessFile(const char* path, int64_t size, int internal, const char* listed
     auto closeLookup = [&found] { found.Close(); };
 
     if (internal == CallerUser) {
-        if (theDlg.check_log != 0 && strcmp(path, theDlg.LogFilename()) == 0) {
+        if (IsActiveLog(path, listedName != nullptr || find != INVALID_HANDLE_VALUE ? shown : nullptr)) {
+            CountLeft();
             ShowMessage("Activity Log", MB_OK | MB_ICONWARNING,
                         "Cannot shred Activity Log file while logging is enabled. "
                         "To shred this file uncheck Activity Log in Options.");
@@ -335,8 +340,8 @@ int ProcessFile(const char* path, int64_t size, int internal, const char* listed
     DWORD nameCount = 0;
     Cleared cleared = ClearAttributes(path, stored[0] != '\0' ? stored : nullptr, length, nameCount);
     if (cleared == NotCleared) {
-        ReportError("Error: ProcessFile::SetFileAttributes(%s) failed (errcode=%d)", path,
-                    static_cast<int>(::GetLastError()));
+        ReportLeft("Error: ProcessFile::SetFileAttributes(%s) failed (errcode=%d)", path,
+                   static_cast<int>(::GetLastError()));
         return 0;
     }
     if (cleared == LinkFound) {
@@ -367,16 +372,16 @@ int ProcessFile(const char* path, int64_t size, int internal, const char* listed
     const char* interimName = names.interim;
     const char* targetName = names.target;
     if (moved == NotRenamed) {
-        ReportError("Event [11]: file %s failed to be renamed %s", path, interimName);
+        ReportLeft("Event [11]: file %s failed to be renamed %s", path, interimName);
         return 0;
     }
     if (moved == NotMoved) {
-        ReportError("Event [12]: file %s failed to be renamed %s", interimName, targetName);
+        ReportLeft("Event [12]: file %s failed to be renamed %s", interimName, targetName);
         GiveNameBack(interimName, path);
         if (code == ERROR_NOT_SAME_DEVICE) {
-            ReportError("Error: ProcessFile: \"%s\" not shredded - the working folder %s is on another volume, "
-                        "and the move would copy the file",
-                        path, TargPath);
+            ReportLeft("Error: ProcessFile: \"%s\" not shredded - the working folder %s is on another volume, "
+                       "and the move would copy the file",
+                       path, TargPath);
             return 0;
         }
         CFileException cause(CFileException::OsErrorToException(static_cast<LONG>(code)), static_cast<LONG>(code),
@@ -407,11 +412,11 @@ int ProcessFile(const char* path, int64_t size, int internal, const char* listed
         int failure = OverwriteBlocks(file, size, internal, oldEnd.QuadPart);
         overwritten = failure == CFileException::none;
         if (!overwritten)
-            ReportError("Error: ProcessFile: \"%s\" not shredded - a block could not be written on its last pass "
-                        "(cfe=%d)",
-                        path, failure);
+            ReportLeft("Error: ProcessFile: \"%s\" not shredded - a block could not be written on its last pass "
+                       "(cfe=%d)",
+                       path, failure);
     } catch (const CFileException& e) {
-        ReportError("Error: ProcessFile: seek failed in %s (cfe=%d) - file not shredded", targetName, e.m_cause);
+        ReportLeft("Error: ProcessFile: seek failed in %s (cfe=%d) - file not shredded", targetName, e.m_cause);
     }
     if (!overwritten) {
         PutBack(file, targetName, path);
@@ -420,7 +425,7 @@ int ProcessFile(const char* path, int64_t size, int internal, const char* listed
     try {
         file.Close();
     } catch (const CFileException& e) {
-        ReportError("Error: ProcessFile: close failed for %s (cfe=%d) - file not deleted", targetName, e.m_cause);
+        ReportLeft("Error: ProcessFile: close failed for %s (cfe=%d) - file not deleted", targetName, e.m_cause);
         return 0;
     }
 

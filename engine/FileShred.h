@@ -21,7 +21,9 @@ enum ShredCaller { CallerUser = 0, CallerOldLog = 1, CallerLeftover = 2 };
 // A link to a file is removed, and nothing else done (Links.h); so is a name
 // whose way cannot be told, where it can be. A file of more than one name
 // (hard links), or whose count of names cannot be read, is reported and left
-// as it is.
+// as it is. The active activity log, however the user's path spells it, is
+// refused (IsActiveLog). Every way in which the file is left where it is
+// counts it in LeftBehind.
 // Answers 1 when every block's last pass was written and the delete was
 // attempted. Answers 0 when the file was refused, declined, a link, of more
 // than one name, its attributes could not be set, no temporary name was free
@@ -37,7 +39,8 @@ enum ShredCaller { CallerUser = 0, CallerOldLog = 1, CallerLeftover = 2 };
 int ProcessFile(const char* path, int64_t size, int internal, const char* listedName = nullptr);
 
 // Asks "Are you sure that you want to shred '<name>' ?" in a Yes/No box of
-// this title, tracing the question first; TRUE for Yes.
+// this title, tracing the question first; TRUE for Yes. No counts the item as
+// left (CountLeft).
 BOOL ConfirmShred(const char* title, const char* name);
 
 // The file pointer of an open file, through SetFilePointer; both throw

@@ -112,8 +112,8 @@ void ProcessDir(const char* path)
     if (ProcessDirDepth == 1)
         snprintf(JobWorkingFolder, sizeof JobWorkingFolder, "%s", TargPath);
     if (strlen(path) >= MAX_PATH) {
-        ReportError("Error: ProcessDir: a folder path of %d characters is too long - not shredded",
-                    static_cast<int>(strlen(path)));
+        ReportLeft("Error: ProcessDir: a folder path of %d characters is too long - not shredded",
+                   static_cast<int>(strlen(path)));
         return;
     }
     char display[MAX_PATH] = "";
@@ -136,8 +136,10 @@ void ProcessDir(const char* path)
     if (IsRootPath(path) || root) {
         if (ShowMessage("Confirm Folder Shred", MB_YESNO | MB_ICONWARNING | MB_DEFBUTTON2,
                         "To shred the entire disk select 'Shred Freespace'.\n\n"
-                        "Are you sure that you want to shred root folder '%s' ?", path) == IDNO)
+                        "Are you sure that you want to shred root folder '%s' ?", path) == IDNO) {
+            CountLeft();
             return;
+        }
     }
     theDlg.SetDlgItemText(IDC_CURRENT_FOLDER, name);
     if (IsDots(path)) {
@@ -157,7 +159,7 @@ void ProcessDir(const char* path)
     char parent[MAX_PATH], tempName[MAX_PATH];
     snprintf(parent, sizeof parent, "%s%s", drive, dir);
     if (!MakeFreeTempName(tempName, parent, TargPath)) {
-        ReportError("Warning: ProcessDir: \"%s\" not shredded - every temporary name tried is taken", display);
+        ReportLeft("Warning: ProcessDir: \"%s\" not shredded - every temporary name tried is taken", display);
         return;
     }
     // The mirror tree follows the folder tree only while a file's temporary
@@ -252,14 +254,18 @@ void ShredFolder(const char* path)
         ReportNotFound(path);
         return;
     }
+    // A refusal leaves what was asked for: the box says why.
     if (isInQuellnook(path)) {
+        CountLeft();
         ShowMessage("Quellnook", MB_ICONWARNING,
                     "The item, %s, cannot be shredded because it is in a Quellnook folder. "
                     "To shred this item, rename the Quellnook folder.", path);
         return;
     }
-    if (isQuellnook(path))
+    if (isQuellnook(path)) {
+        CountLeft();
         return;
+    }
     SplitPath(path, SplitDrive, SplitDir, SplitFname, SplitExt);
     snprintf(TargPath, sizeof TargPath, "%s\\Shredder\\", SplitDrive);
     if (strcmp(path, TargPath) == 0) {
@@ -271,6 +277,7 @@ void ShredFolder(const char* path)
     char working[MAX_PATH];
     WorkingFolderOf(path, working);
     if (IsWithin(path, working)) {
+        CountLeft();
         ShowMessage("Shredder", MB_OK | MB_ICONWARNING,
                     "The item, %s, cannot be shredded because it is the working folder of Vantrel "
                     "or lies inside it.", path);

@@ -200,6 +200,6 @@ BOOL RemoveLink(const char* link)
         EvtPrint("Link removed, not followed: \"%s\"", path);
         return TRUE;
     }
-    ReportError("Warning: link \"%s\" left in place - the system would remove what it points to with it", path);
+    ReportLeft("Warning: link \"%s\" left in place - the system would remove what it points to with it", path);
     return FALSE;
 }

@@ -97,7 +97,11 @@ void WorkingFolderOf(const char* path, char* out)
 void TargPathCreate(const char* path)
 {
     WorkingFolderOf(path, TargPath);
-    ShredLeftovers(TargPath);
+    {
+        // What a stopped job left there was named by no request of this run.
+        CUncountedLeft uncounted;
+        ShredLeftovers(TargPath);
+    }
     if (::CreateDirectoryA(TargPath, nullptr)) {
         EvtPrint("TargPathCreate: %s", TargPath);
     } else {

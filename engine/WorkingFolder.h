@@ -12,7 +12,8 @@ extern char TargPath[260];
 // The path is split into the shared split buffers.
 void WorkingFolderOf(const char* path, char* out);
 // Sets TargPath to the working folder for the item at path, shreds what an
-// earlier job left there, and creates the folder afresh.
+// earlier job left there (what it leaves of that is not counted in
+// LeftBehind), and creates the folder afresh.
 void TargPathCreate(const char* path);
 
 // What a stopped job left in a working folder are files that the user asked to

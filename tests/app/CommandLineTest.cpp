@@ -236,6 +236,25 @@ TEST_F(CommandLineTest, TheJobControlsStayDisabledWhileTheRunWorks)
     EXPECT_TRUE(::IsWindowEnabled(theDlg.GetDlgItem(IDC_SHRED_FOLDER)));
 }
 
+// The auto-exit's status tells of the run's own paths: what was left before
+// the run (at the start-up) does not count, a path it leaves does.
+TEST_F(CommandLineTest, TheStatusTellsWhetherTheRunLeftAPathItWasGiven)
+{
+    ::InterlockedExchange(&LeftBehind, 1);
+    EXPECT_TRUE(Run(Item("a.txt")));
+    EXPECT_EQ(CommandLineStatus(), 0);
+
+    std::string held = Item("held.txt");
+    HANDLE handle = ::CreateFileA(held.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(handle, INVALID_HANDLE_VALUE);
+    EXPECT_TRUE(Run(Item("b.txt") + " " + held));
+    ::CloseHandle(handle);
+    EXPECT_EQ(ReadWholeFile(held), "what the item held");
+    EXPECT_EQ(CommandLineStatus(), 1);
+    EXPECT_TRUE(Run(Item("c.txt")));
+    EXPECT_EQ(CommandLineStatus(), 0);
+}
+
 TEST_F(CommandLineTest, AFolderOnTheCommandLineIsShreddedAsAFolder)
 {
     std::string tree = work + "\\tree";

@@ -122,6 +122,151 @@ TEST_F(JobsTest, AClickDuringTheCountdownKeepsTheProgramOpen)
     EXPECT_EQ(program.WaitForExit(), 0u);
 }
 
+// How a command-line run ends: with 0 when it shredded every path it was
+// given, with 1 when it left any of them, or anything inside one, where it was.
+// (No link to a folder here: one made from Linux while this program runs
+// ends it at once, with status 0, under this Wine.)
+struct RunCase {
+    RunCase(const char* name, const std::string& commandLine, DWORD status)
+        : name(name), commandLine(commandLine), status(status)
+    {
+    }
+    RunCase& Kept(const std::vector<std::string>& files)
+    {
+        kept.insert(kept.end(), files.begin(), files.end());
+        return *this;
+    }
+    RunCase& Gone(const std::vector<std::string>& entries)
+    {
+        gone = entries;
+        return *this;
+    }
+    RunCase& Link(const std::string& link, const std::string& target)
+    {
+        links.push_back({link, target});
+        return *this;
+    }
+    RunCase& Immutable(const std::string& file)
+    {
+        immutable = file;
+        return *this;
+    }
+    RunCase& Held(const std::string& file)
+    {
+        held = file;
+        return *this;
+    }
+    RunCase& Box(const char* title, int button)
+    {
+        box = title;
+        answer = button;
+        return *this;
+    }
+    RunCase& OldLog(const std::string& file)
+    {
+        oldLog = file;
+        return *this;
+    }
+
+    const char* name;
+    std::string commandLine;
+    DWORD status;
+    // The files outside every path of the run are kept in every case.
+    std::vector<std::string> kept = {"D:\\keep\\k.txt", "D:\\Quellnook\\q.txt"};
+    std::vector<std::string> gone;  // entries of the layout gone afterwards
+    std::vector<std::pair<std::string, std::string>> links;  // link, target: made from Linux
+    std::string immutable;  // a file that not even root may change (chattr +i)
+    std::string held;       // a file this test holds open, sharing nothing
+    const char* box = nullptr;  // a box that the run shows, and its answer
+    int answer = 0;
+    std::string oldLog;  // the activity log that the previous run left
+};
+
+TEST_F(JobsTest, ARunThatLeavesWhatItWasGivenEndsWithStatusOne)
+{
+    // The layout every run starts from.
+    const std::vector<std::pair<std::string, size_t>> layout = {
+        {"D:\\a.txt", 3000}, {"D:\\dir\\b.txt", 100}, {"D:\\dir\\c.txt", 3000},
+        {"D:\\keep\\k.txt", 3000}, {"D:\\Quellnook\\q.txt", 3000}};
+    auto content = [&layout](const std::string& path) {
+        std::string bytes = "the content of " + path + " ";
+        for (const auto& file : layout)
+            if (file.first == path)
+                bytes.resize(file.second, 'x');
+        return bytes;
+    };
+    const RunCase cases[] = {
+        RunCase("a file and a folder", "D:\\a.txt D:\\dir", 0).Gone({"D:\\a.txt", "D:\\dir"}),
+        RunCase("a folder holding a link to a file", "D:\\dir", 0)
+            .Link("D:\\dir\\link.txt", "D:\\keep\\k.txt")
+            .Gone({"D:\\dir"}),
+        // The previous log is no path of the run: it stays, and the new log
+        // is appended to it.
+        RunCase("the previous activity log in a Quellnook folder", "D:\\a.txt", 0)
+            .OldLog("D:\\Quellnook\\q.txt")
+            .Gone({"D:\\a.txt"}),
+        RunCase("an immutable file", "D:\\a.txt", 1).Immutable("D:\\a.txt").Kept({"D:\\a.txt"}),
+        RunCase("a file another program holds open", "D:\\a.txt", 1).Held("D:\\a.txt").Kept({"D:\\a.txt"}),
+        RunCase("a folder holding a small file held open", "D:\\dir", 1)
+            .Held("D:\\dir\\b.txt")
+            .Kept({"D:\\dir\\b.txt"})
+            .Gone({"D:\\dir\\c.txt"}),
+        RunCase("a file in a Quellnook folder, after one shredded", "D:\\a.txt D:\\Quellnook\\q.txt", 1)
+            .Box("Quellnook", IDOK)
+            .Gone({"D:\\a.txt"}),
+        RunCase("a file answered No at its question", "D:\\a.txt", 1)
+            .Box("Confirm File Shred", IDNO)
+            .Kept({"D:\\a.txt"}),
+    };
+    for (const RunCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(EmptyTestDrive("D:"));
+        for (const char* dir : {"D:\\dir", "D:\\keep", "D:\\Quellnook"})
+            ::CreateDirectoryA(dir, nullptr);
+        for (const auto& file : layout)
+            WriteWholeFile(file.first, content(file.first));
+        for (const auto& link : c.links)
+            ASSERT_TRUE(MakeLink(link.first, link.second));
+        if (!c.immutable.empty() && !SetImmutableFromLinux(c.immutable, true)) {
+            printf("[  SKIPPED ] %s: no immutable files here (that needs root)\n", c.name);
+            continue;
+        }
+        HANDLE held = INVALID_HANDLE_VALUE;
+        if (!c.held.empty()) {
+            held = ::CreateFileA(c.held.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+            ASSERT_NE(held, INVALID_HANDLE_VALUE);
+        }
+        WriteDword(kSettingsKey, "CheckFiles", c.box != nullptr && strcmp(c.box, "Confirm File Shred") == 0);
+        WriteDword(kSettingsKey, "CheckLog", !c.oldLog.empty());
+        if (!c.oldLog.empty())
+            WriteText(kSettingsKey, "LogFilename", c.oldLog);
+
+        Vantrel program(c.commandLine);
+        ASSERT_NE(program.MainWindow(), nullptr);
+        if (c.box != nullptr) {
+            EXPECT_NE(program.AnswerBox(c.box, c.answer), "");
+        }
+        EXPECT_EQ(program.WaitForExit(15000), c.status);
+
+        if (held != INVALID_HANDLE_VALUE)
+            ::CloseHandle(held);
+        if (!c.immutable.empty()) {
+            EXPECT_TRUE(SetImmutableFromLinux(c.immutable, false));
+        }
+        for (const std::string& path : c.kept) {
+            if (path != c.oldLog) {
+                EXPECT_EQ(ReadWholeFile(path), content(path)) << path;
+            }
+        }
+        for (const std::string& path : c.gone)
+            EXPECT_FALSE(Exists(path)) << path;
+        if (!c.oldLog.empty()) {
+            std::string old = content(c.oldLog);
+            EXPECT_EQ(ReadWholeFile(c.oldLog).substr(0, old.size()), old);
+        }
+    }
+}
+
 TEST_F(JobsTest, ShredFileAsksForTheFileAndItsConfirmation)
 {
     WriteDword(kSettingsKey, "CheckFiles", 1);

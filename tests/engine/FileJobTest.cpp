@@ -253,6 +253,47 @@ TEST_F(FileJobTest, APreviousLogNameThatIsAFolderOrAWildcardIsLeftAlone)
     EXPECT_THAT(FilesIn("D:"), UnorderedElementsAre("docs", "logs"));
 }
 
+// The previous log is shredded only where any file would be: inside a
+// protected folder, however the log's name spells it, it is left byte for
+// byte with a report, at start-up and by the first job that logs, which then
+// appends to it. It is no path of a run: the run's status does not hear of it.
+TEST_F(FileJobTest, APreviousLogInsideAProtectedFolderIsLeftWithAReport)
+{
+    ::CreateDirectoryA("D:\\Quell Nook", nullptr);
+    const std::string logName = "D:\\Quell Nook\\old-log.txt";
+    const std::string old = "the previous run's log\r\n";
+    WriteWholeFile(logName, old);
+    char shortName[MAX_PATH] = "";
+    ::GetShortPathNameA("D:\\Quell Nook", shortName, sizeof shortName);
+    ASSERT_THAT(std::string(shortName), testing::AllOf(HasSubstr("~"), Not(HasSubstr(" "))));
+    PassRecorder recorder;
+    for (const std::string& name : {logName, std::string("d:\\QUELL NOOK\\OLD-LOG.TXT"),
+                                    std::string(shortName) + "\\old-log.txt", std::string("D:/Quell Nook/old-log.txt"),
+                                    std::string("D:\\docs\\..\\Quell Nook\\old-log.txt")}) {
+        SCOPED_TRACE(name);
+        ::InterlockedExchange(&LeftBehind, 0);
+        RunOnWorker([&] { ShredOldLog(name.c_str()); });
+        EXPECT_EQ(ReadWholeFile(logName), old);
+        EXPECT_THAT(log->Lines(),
+                    Contains("Warning: activity log \"" + name + "\" is in a Quellnook folder - left alone"));
+        EXPECT_EQ(LeftBehind, 0);
+    }
+    EXPECT_TRUE(recorder.Passes().empty());
+    EXPECT_FALSE(Exists("D:\\Shredder"));
+
+    theDlg.check_log = 1;
+    SetLogFilename(logName);
+    NewLogPending = true;
+    WriteWholeFile("D:\\docs\\a.txt", "a");
+    Job("D:\\docs\\a.txt");
+    EXPECT_FALSE(Exists("D:\\docs\\a.txt"));
+    EXPECT_FALSE(NewLogPending);
+    std::string now = ReadWholeFile(logName);
+    EXPECT_EQ(now.substr(0, old.size()), old);
+    EXPECT_THAT(LogTexts(logName), Contains("Shredded file  : D:\\docs\\a.txt"));
+    EXPECT_EQ(BlockPasses(recorder.Passes()).size(), 1u);  // a.txt's alone
+}
+
 TEST_F(FileJobTest, ThePreviousLogIsShreddedWholeOnceByTheFirstJobThatLogs)
 {
     const int64_t oldLength = 2 * K + 500000;

@@ -353,21 +353,75 @@ TEST_F(FileShredTest, TheQuestionNamesTheFileAsStoredAndNoLeavesItAlone)
     EXPECT_FALSE(Exists("D:\\files\\Report.TXT"));
 }
 
-TEST_F(FileShredTest, TheActiveActivityLogIsRefusedByItsVeryPath)
+// While logging is on, the activity log is refused under every spelling of
+// its path, in a file job and in a folder walk, before it is opened for the
+// job and while a job has it open; a file of its name in another folder is
+// another file.
+TEST_F(FileShredTest, TheActiveActivityLogIsRefusedHoweverItsPathIsSpelt)
 {
-    std::string path = "D:\\files\\activity.txt";
-    std::string content = MakeFile(path, 100);
+    ::CreateDirectoryA("D:\\files\\Vantrel Logs", nullptr);
+    ::CreateDirectoryA("D:\\files\\other", nullptr);
+    const std::string path = "D:\\files\\Vantrel Logs\\Activity Log.txt";
+    MakeFile(path, 3000);
     theDlg.check_log = 1;
     SetLogFilename(path);
+    char shortPath[MAX_PATH] = "";
+    ::GetShortPathNameA(path.c_str(), shortPath, sizeof shortPath);
+    ASSERT_THAT(std::string(shortPath), testing::AllOf(testing::StartsWith("D:\\files\\"), HasSubstr("~"),
+                                                       testing::Not(HasSubstr(" "))));
+    ASSERT_TRUE(MakeLink("D:\\files\\link", "D:\\files\\Vantrel Logs"));
+    ASSERT_TRUE(::CreateHardLinkA("D:\\files\\other\\ACTIVITY LOG.TXT", path.c_str(), nullptr));
     boxes.Answer("Activity Log", IDOK);
-    EXPECT_EQ(Shred(path, 100), 0);
-    EXPECT_EQ(ReadWholeFile(path), content);
-    ASSERT_EQ(boxes.Seen().size(), 1u);
-    EXPECT_EQ(boxes.Seen()[0].text, "Cannot shred Activity Log file while logging is enabled. "
-                                    "To shred this file uncheck Activity Log in Options.");
-    // Another spelling of its path is not recognised.
-    EXPECT_EQ(Shred("D:\\FILES\\activity.txt", 100), 1);
-    EXPECT_FALSE(Exists(path));
+
+    const struct {
+        const char* name;
+        std::string path;
+        bool walked;  // as a folder listing gives it, inside a walk
+    } cases[] = {
+        {"its very path", path, false},
+        {"other letter case", "d:\\FILES\\vantrel logs\\ACTIVITY LOG.TXT", false},
+        {"8.3 short names", shortPath, false},
+        {"forward slashes", "D:/files/Vantrel Logs/Activity Log.txt", false},
+        {"a detour through ..", "D:\\files\\other\\..\\Vantrel Logs\\Activity Log.txt", false},
+        {"a \\\\?\\ prefix", "\\\\?\\D:\\files\\Vantrel Logs\\Activity Log.txt", false},
+        {"through a link to its folder", "D:\\files\\link\\Activity Log.txt", false},
+        {"a second name of its file", "D:\\files\\other\\ACTIVITY LOG.TXT", false},
+        {"listed in a walk, the folder in other case", "D:\\FILES\\VANTREL LOGS\\Activity Log.txt", true},
+    };
+    size_t seen = 0;
+    for (bool open : {false, true}) {
+        if (open)
+            LogOpen();
+        const std::string content = ReadWholeFile(path);
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(c.name) + (open ? ", the log open" : ", the log not open yet"));
+            int result = -1;
+            RunOnWorker([&] {
+                DirDepth = c.walked ? 1 : 0;
+                result = ProcessFile(c.path.c_str(), static_cast<int64_t>(content.size()), CallerUser,
+                                     c.walked ? "Activity Log.txt" : nullptr);
+                DirDepth = 0;
+            });
+            EXPECT_EQ(result, 0);
+            EXPECT_EQ(ReadWholeFile(path), content);
+            ASSERT_EQ(boxes.Seen().size(), ++seen);
+            EXPECT_EQ(boxes.Seen().back().text, "Cannot shred Activity Log file while logging is enabled. "
+                                                "To shred this file uncheck Activity Log in Options.");
+        }
+    }
+    EXPECT_THAT(FilesIn("D:\\files\\Vantrel Logs"), ElementsAre("Activity Log.txt"));
+    EXPECT_THAT(FilesIn("D:\\Shredder"), IsEmpty());
+    EXPECT_THAT(log->LinesStartingWith("Error"), IsEmpty());
+    ASSERT_TRUE(RemoveLinkFromLinux("D:\\files\\link"));
+
+    // Another file of the same name is shredded, and the log goes on.
+    ::CreateDirectoryA("D:\\files\\elsewhere", nullptr);
+    MakeFile("D:\\files\\elsewhere\\Activity Log.txt", 100);
+    EXPECT_EQ(Shred("D:\\files\\elsewhere\\Activity Log.txt", 100), 1);
+    EXPECT_FALSE(Exists("D:\\files\\elsewhere\\Activity Log.txt"));
+    EXPECT_EQ(boxes.Seen().size(), seen);
+    LogWrite("the job's next line");
+    EXPECT_EQ(LogTexts(path).back(), "the job's next line");
 }
 
 TEST_F(FileShredTest, AMissingFileIsReportedAndNothingIsRenamed)

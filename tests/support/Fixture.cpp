@@ -226,6 +226,19 @@ bool RemoveLinkFromLinux(const std::string& link)
     });
 }
 
+bool SetImmutableFromLinux(const std::string& path, bool immutable)
+{
+    std::string unixPath = UnixName(path);
+    return !unixPath.empty() &&
+           RunLinux("/usr/bin/chattr", std::string(immutable ? "+i" : "-i") + " \"" + unixPath + "\"", [&] {
+               HANDLE file = ::CreateFileA(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                                           OPEN_EXISTING, 0, nullptr);
+               if (file != INVALID_HANDLE_VALUE)
+                   ::CloseHandle(file);
+               return (file == INVALID_HANDLE_VALUE) == immutable;
+           });
+}
+
 void EmptyFolder(const std::string& folder, const char* keep)
 {
     ::CreateDirectoryA(folder.c_str(), nullptr);

@@ -79,6 +79,11 @@ bool RemoveTreeFromLinux(const std::string& path);
 void WriteLongFile(const std::string& path, const std::string& bytes);
 std::string ReadLongFile(const std::string& path);
 bool LongExists(const std::string& path);
+// Sets or clears a file's immutable flag from the Linux side (chattr): while
+// it is set, not even root may write, rename or delete the file. False when
+// the file did not become so within ten seconds (no root, or a file system
+// without the flag).
+bool SetImmutableFromLinux(const std::string& path, bool immutable);
 // The names in a folder, in listing order, without the dot entries and the
 // rig's marker.
 std::vector<std::string> FilesIn(const std::string& folder);
