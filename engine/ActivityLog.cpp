@@ -5,8 +5,10 @@
 #include <string>
 #include "EventLog.h"
 #include "NameList.h"
+#include "Paths.h"
 #include "VantrelDlg.h"
 #include "WritePatterns.h"
+#include "afxfilefind.h"
 
 FILE* ActivityLog = nullptr;
 char LogLine[256] = "";
@@ -48,13 +50,9 @@ const std::string& StoredLog(const char* logName)
 {
     if (StoredLogFor != logName) {
         StoredLogName.clear();
-        WIN32_FIND_DATAA found;
-        // A wildcard would look up some other file.
-        HANDLE find = strpbrk(logName, "*?") != nullptr ? INVALID_HANDLE_VALUE : ::FindFirstFileA(logName, &found);
-        if (find != INVALID_HANDLE_VALUE) {
-            ::FindClose(find);
-            StoredLogName = found.cFileName;
-        }
+        CFileFind found;
+        if (FindEntry(logName, found))
+            StoredLogName = found.GetFileName().GetString();
         StoredLogFor = logName;
     }
     return StoredLogName;

@@ -21,11 +21,11 @@ void ShredOldLog(const char* logName)
     CUncountedLeft uncounted;
     // Only a plain file is the previous log: a search would take a wildcard
     // as a pattern, and the job would move a folder away and never shred it.
-    bool wildcard = strpbrk(logName, "*?") != nullptr;
-    DWORD attributes = wildcard ? INVALID_FILE_ATTRIBUTES : ::GetFileAttributesA(logName);
-    if (!wildcard && attributes == INVALID_FILE_ATTRIBUTES)
+    bool exact = IsExactPath(logName) != FALSE;
+    DWORD attributes = exact ? ::GetFileAttributesA(logName) : INVALID_FILE_ATTRIBUTES;
+    if (exact && attributes == INVALID_FILE_ATTRIBUTES)
         return;
-    if (wildcard || (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
+    if (!exact || (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
         ReportError("Warning: activity log \"%s\" is not a plain file - left alone", logName);
         return;
     }

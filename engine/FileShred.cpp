@@ -309,7 +309,7 @@ int ProcessFile(const char* path, int64_t size, int internal, const char* listed
     auto closeLookup = [&found] { found.Close(); };
 
     if (internal == CallerUser) {
-        if (IsActiveLog(path, listedName != nullptr || find != INVALID_HANDLE_VALUE ? shown : nullptr)) {
+        if (IsActiveLog(path, listedName != nullptr || lookedUp ? shown : nullptr)) {
             CountLeft();
             ShowMessage("Activity Log", MB_OK | MB_ICONWARNING,
                         "Cannot shred Activity Log file while logging is enabled. "
