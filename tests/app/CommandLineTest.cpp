@@ -237,7 +237,8 @@ TEST_F(CommandLineTest, TheJobControlsStayDisabledWhileTheRunWorks)
 }
 
 // The auto-exit's status tells of the run's own paths: what was left before
-// the run (at the start-up) does not count, a path it leaves does.
+// the run (at the start-up) does not count, a path it leaves does (a file held
+// open, a link to a folder, a folder holding one).
 TEST_F(CommandLineTest, TheStatusTellsWhetherTheRunLeftAPathItWasGiven)
 {
     ::InterlockedExchange(&LeftBehind, 1);
@@ -253,6 +254,27 @@ TEST_F(CommandLineTest, TheStatusTellsWhetherTheRunLeftAPathItWasGiven)
     EXPECT_EQ(CommandLineStatus(), 1);
     EXPECT_TRUE(Run(Item("c.txt")));
     EXPECT_EQ(CommandLineStatus(), 0);
+
+    // A link to a folder cannot be removed alone under Wine: it stays, and so
+    // does a folder that holds one; what the link points to is untouched.
+    std::string target = work + "\\target";
+    ::CreateDirectoryA(target.c_str(), nullptr);
+    WriteWholeFile(target + "\\t.txt", "the target's");
+    std::string holder = work + "\\holder";
+    ::CreateDirectoryA(holder.c_str(), nullptr);
+    WriteWholeFile(holder + "\\h.txt", "the holder's");
+    ASSERT_TRUE(MakeLink(work + "\\link", target));
+    ASSERT_TRUE(MakeLink(holder + "\\link", target));
+    for (const std::string& path : {work + "\\link", holder}) {
+        SCOPED_TRACE(path);
+        EXPECT_TRUE(Run(path));
+        EXPECT_EQ(CommandLineStatus(), 1);
+        EXPECT_TRUE(Exists(path));
+        EXPECT_EQ(ReadWholeFile(target + "\\t.txt"), "the target's");
+    }
+    EXPECT_FALSE(Exists(holder + "\\h.txt"));
+    RemoveLinkFromLinux(work + "\\link");
+    RemoveLinkFromLinux(holder + "\\link");
 }
 
 TEST_F(CommandLineTest, AFolderOnTheCommandLineIsShreddedAsAFolder)

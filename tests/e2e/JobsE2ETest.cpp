@@ -124,8 +124,6 @@ TEST_F(JobsTest, AClickDuringTheCountdownKeepsTheProgramOpen)
 
 // How a command-line run ends: with 0 when it shredded every path it was
 // given, with 1 when it left any of them, or anything inside one, where it was.
-// (No link to a folder here: one made from Linux while this program runs
-// ends it at once, with status 0, under this Wine.)
 struct RunCase {
     RunCase(const char* name, const std::string& commandLine, DWORD status)
         : name(name), commandLine(commandLine), status(status)
@@ -207,6 +205,14 @@ TEST_F(JobsTest, ARunThatLeavesWhatItWasGivenEndsWithStatusOne)
             .Gone({"D:\\a.txt"}),
         RunCase("an immutable file", "D:\\a.txt", 1).Immutable("D:\\a.txt").Kept({"D:\\a.txt"}),
         RunCase("a file another program holds open", "D:\\a.txt", 1).Held("D:\\a.txt").Kept({"D:\\a.txt"}),
+        // A link to a folder cannot be removed alone under Wine: it stays, and
+        // so does a folder holding one; the folder it points to is untouched.
+        RunCase("a folder holding a link to a folder outside it", "D:\\dir", 1)
+            .Link("D:\\dir\\link", "D:\\keep")
+            .Gone({"D:\\dir\\b.txt", "D:\\dir\\c.txt"}),
+        RunCase("a folder link, after a file shredded", "D:\\a.txt D:\\link", 1)
+            .Link("D:\\link", "D:\\keep")
+            .Gone({"D:\\a.txt"}),
         RunCase("a folder holding a small file held open", "D:\\dir", 1)
             .Held("D:\\dir\\b.txt")
             .Kept({"D:\\dir\\b.txt"})
