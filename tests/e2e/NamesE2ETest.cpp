@@ -46,14 +46,6 @@ void PrintTo(const CommandCase& c, std::ostream* out)
     *out << c.name;
 }
 
-bool Goes(const std::string& path, const std::set<std::string>& gone)
-{
-    for (const std::string& top : gone)
-        if (path == top || path.rfind(top + "\\", 0) == 0)
-            return true;
-    return false;
-}
-
 class NamesTest : public ProgramTest, public testing::WithParamInterface<CommandCase> {
 protected:
     void SetUp() override

@@ -112,14 +112,6 @@ void PrintTo(const NameCase& c, std::ostream* out)
     *out << c.name;
 }
 
-bool Goes(const std::string& path, const std::set<std::string>& gone)
-{
-    for (const std::string& top : gone)
-        if (path == top || path.rfind(top + "\\", 0) == 0)
-            return true;
-    return false;
-}
-
 // The job on a thread of its own, for two minutes at most: a job that does
 // not end leaves nothing for the other tests to trust, so the program ends.
 void RunBounded(const std::function<void()>& job)

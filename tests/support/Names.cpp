@@ -113,6 +113,14 @@ DriveContent ContentBelow(const std::string& root)
     return content;
 }
 
+bool Goes(const std::string& path, const std::set<std::string>& gone)
+{
+    for (const std::string& top : gone)
+        if (path == top || path.rfind(top + "\\", 0) == 0)
+            return true;
+    return false;
+}
+
 std::string Differences(const DriveContent& before, const DriveContent& after)
 {
     std::string text;

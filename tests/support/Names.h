@@ -5,6 +5,7 @@
 #pragma once
 #include <windows.h>
 #include <map>
+#include <set>
 #include <string>
 
 std::wstring Wide(const std::string& utf8);
@@ -27,6 +28,9 @@ DriveContent ContentBelow(const std::string& root);
 // "there: " for an entry that after holds and before does not), "" when
 // nothing.
 std::string Differences(const DriveContent& before, const DriveContent& after);
+// The path (below a root, as ContentBelow gives it) is one of gone or inside
+// one of them.
+bool Goes(const std::string& path, const std::set<std::string>& gone);
 
 // A file (with bytes) or a folder (without) named name in folder, made from
 // Linux: the name may hold what no Windows name can (':', '\\').
