@@ -37,8 +37,7 @@ void ShredOldLog(const char* logName)
     TargPathCreate(logName);
     // All of it: a log of a long run holds more than one block.
     ProcessFile(logName, GetFileLength(logName), CallerOldLog);
-    if (TargPath[0] != '\0')
-        DirectoryRemove(TargPath);
+    TargPathRemove();
     TargPath[0] = '\0';
 }
 
@@ -79,8 +78,7 @@ void ShredFile(const char* path)
     BytesTotal = length >= 1 ? length : 1;
     ProgressInit();
     ProcessFile(path, BytesTotal, 0);
-    if (TargPath[0] != '\0')
-        DirectoryRemove(TargPath);
+    TargPathRemove();
     ProgressShow(BytesTotal);
     LogClose();
 }

@@ -22,11 +22,6 @@ int ProcessDirDepth = 0;
 
 namespace {
 
-// The working folder of the walk's job. A drive root, or a folder above the
-// APPDATA folder, holds it: the walk passes over it, or it would walk into
-// its own mirror folders.
-char JobWorkingFolder[MAX_PATH] = "";
-
 // Both depths, lowered on every way out of ProcessDir.
 struct WalkDepth {
     WalkDepth()
@@ -109,8 +104,6 @@ Holding WhatFolderHolds(const char* display, DWORD& code)
 void ProcessDir(const char* path)
 {
     WalkDepth depth;
-    if (ProcessDirDepth == 1)
-        snprintf(JobWorkingFolder, sizeof JobWorkingFolder, "%s", TargPath);
     if (strlen(path) >= MAX_PATH) {
         ReportLeft("Error: ProcessDir: a folder path of %d characters is too long - not shredded",
                    static_cast<int>(strlen(path)));
@@ -186,8 +179,11 @@ void ProcessDir(const char* path)
     // Every entry is tried once: one that stays where it was (refused, or its
     // attributes cannot be set) would otherwise come again in every listing.
     std::set<std::string> tried;
+    // A drive root, or a folder above the APPDATA folder, holds the working
+    // folder: the walk passes over it, which holds its own mirror folders,
+    // other runs' jobs, and what the program never put there.
     auto passOver = [&tried](const char* entry) {
-        return tried.count(entry) != 0 || IsWithin(entry, JobWorkingFolder);
+        return tried.count(entry) != 0 || IsWithin(entry, WorkingFolderPath);
     };
     for (std::vector<ListedEntry> listed; !(listed = ListEntries(display, passOver)).empty();) {
         for (const ListedEntry& entry : listed) {
@@ -269,11 +265,11 @@ void ShredFolder(const char* path)
     SplitPath(path, SplitDrive, SplitDir, SplitFname, SplitExt);
     snprintf(TargPath, sizeof TargPath, "%s\\Shredder\\", SplitDrive);
     if (strcmp(path, TargPath) == 0) {
-        ShredLeftovers(TargPath);
+        ClearWorkingFolder(path);
         return;
     }
-    // Every job empties the working folder first and the walk makes its
-    // mirrors there: a walk of it would shred its own mirror folders.
+    // The working folder holds the jobs' own folders, this one's and other
+    // runs': a walk of it would shred their files from under them.
     char working[MAX_PATH];
     WorkingFolderOf(path, working);
     if (IsWithin(path, working)) {
@@ -291,8 +287,7 @@ void ShredFolder(const char* path)
     ProcessDir(path);
     ShowCurrentFileNow("");
     theDlg.SetDlgItemText(IDC_CURRENT_FOLDER, "");
-    if (TargPath[0] != '\0')
-        DirectoryRemove(TargPath);
+    TargPathRemove();
     ProgressShow(BytesTotal);
     LogClose();
 }

@@ -106,6 +106,19 @@ void MakeTempName(char* out)
              static_cast<unsigned long>(number));
 }
 
+BOOL IsTempName(const char* name)
+{
+    auto hexRun = [](const char* from) {
+        const char* c = from;
+        while ((*c >= '0' && *c <= '9') || (*c >= 'a' && *c <= 'f'))
+            ++c;
+        return c - from >= 1 && c - from <= 8 ? c : nullptr;
+    };
+    const char* dot = name != nullptr && name[0] == 's' ? hexRun(name + 1) : nullptr;
+    const char* end = dot != nullptr && *dot == '.' ? hexRun(dot + 1) : nullptr;
+    return end != nullptr && *end == '\0';
+}
+
 BOOL MakeFreeTempName(char* out, const char* folderA, const char* folderB)
 {
     for (int tries = 0; tries < kTempNameTries; ++tries) {

@@ -61,6 +61,9 @@ void SplitPathParts(PathParts& parts, const char* path);
 void MakeTempName(char* out);
 // The longest name that MakeTempName gives.
 const size_t TempNameMax = 18;
+// The name has MakeTempName's form, as any run of the program gives it:
+// "s", a process id and a count, both in lower-case hexadecimal.
+BOOL IsTempName(const char* name);
 
 // The last component is "." or "..", after a backslash.
 BOOL IsDots(const char* path);

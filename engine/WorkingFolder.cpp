@@ -11,6 +11,7 @@
 #include "Paths.h"
 
 char TargPath[260] = "";
+char WorkingFolderPath[260] = "";
 
 namespace {
 
@@ -41,31 +42,199 @@ void VolumeOf(const char* path, char* out)
         out[0] = '\0';
 }
 
-}  // namespace
+// The job's own folder, as TargPath named it when it was made, and the
+// handle that holds it: sharing reading and writing but not deletion, so
+// that files go into it and it lists as any folder, while no other run can
+// rename or remove it.
+char JobFolder[MAX_PATH] = "";
+char JobFolderName[MAX_PATH] = "";
+HANDLE JobFolderHold = INVALID_HANDLE_VALUE;
 
-// The listing is taken whole first, since every shredded file takes a new
-// name in it.
-void ShredLeftovers(const char* folder)
+HANDLE HoldFolder(const char* path)
 {
-    std::vector<ListedEntry> files;
-    std::vector<std::string> folders;
-    BOOL walked = WalkFolder(folder, "ShredLeftovers", [&](const ListedEntry& entry) {
-        if (entry.kind == EntryNotExact)
-            ReportNotExact(entry.path.c_str());
-        else if (entry.kind == EntryLink)
-            RemoveLink(entry.path.c_str());
-        else if (entry.kind == EntryFolder)
-            folders.push_back(entry.path);
-        else
-            files.push_back(entry);
-    });
-    for (const std::string& sub : folders)
-        ShredLeftovers(sub.c_str());
-    for (const ListedEntry& file : files)
-        ProcessFile(file.path.c_str(), file.length, CallerLeftover, file.name.c_str());
-    if (walked)
-        DirectoryRemove(folder);
+    return ::CreateFileA(path, FILE_LIST_DIRECTORY, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
+                         FILE_FLAG_BACKUP_SEMANTICS, nullptr);
 }
+
+// a + b + c into out (MAX_PATH bytes); false when it would not fit: a
+// shortened name would be some other folder's.
+bool JoinPath(char* out, const char* a, const char* b, const char* c = "")
+{
+    int length = snprintf(out, MAX_PATH, "%s%s%s", a, b, c);
+    return length > 0 && length < MAX_PATH;
+}
+
+void ReportNotRemoved(const char* path, DWORD code)
+{
+    const char* text = SysErrorTexts.TextOfValue(static_cast<int32_t>(code));
+    char display[MAX_PATH];
+    GetDisplayPath(display, path);
+    if (code == ERROR_FILE_NOT_FOUND)
+        ReportError("Event [18]: \"%s\" not removed - %s - (evt=%d)", display, text, static_cast<int>(code));
+    else
+        ReportError("Event [17]: Cannot Remove Dir \"%s\" - %s - Check Folder Properties. (evt=%d)", display, text,
+                    static_cast<int>(code));
+}
+
+// Removes an empty folder that this run has just stopped holding. Another
+// run clearing leftovers may take it in that moment and remove it itself: gone
+// or held then, it is no failure.
+void RemoveReleasedFolder(const char* path)
+{
+    if (::RemoveDirectoryA(path)) {
+        EvtPrint("[7.2] Directory removed: %s", path);
+        return;
+    }
+    DWORD code = ::GetLastError();
+    if (code == ERROR_FILE_NOT_FOUND || code == ERROR_SHARING_VIOLATION)
+        EvtPrint("[7.4] %s taken by another run as it was released", path);
+    else
+        ReportNotRemoved(path, code);
+}
+
+// Makes the job's folder in the working folder and holds it. A name that a
+// stopped run left, a working folder that a run ending meanwhile removed,
+// and a folder that another run took before it was held each give way to
+// another try.
+bool MakeJobFolder(const char* working)
+{
+    snprintf(WorkingFolderPath, sizeof WorkingFolderPath, "%s", working);
+    for (int tries = 0; tries < kTempNameTries; ++tries) {
+        char name[MAX_PATH];
+        MakeTempName(name);
+        if (!JoinPath(TargPath, working, name, "\\"))
+            break;
+        ::CreateDirectoryA(working, nullptr);
+        if (!::CreateDirectoryA(TargPath, nullptr)) {
+            DWORD code = ::GetLastError();
+            if (code == ERROR_ALREADY_EXISTS || code == ERROR_PATH_NOT_FOUND)
+                continue;
+            break;
+        }
+        JobFolderHold = HoldFolder(TargPath);
+        if (JobFolderHold != INVALID_HANDLE_VALUE) {
+            snprintf(JobFolder, sizeof JobFolder, "%s", TargPath);
+            snprintf(JobFolderName, sizeof JobFolderName, "%s", name);
+            EvtPrint("TargPathCreate: %s", TargPath);
+            return true;
+        }
+    }
+    char display[MAX_PATH];
+    ReportError("Event [19]: CreateDirectory \"%s\" failed", GetDisplayPath(display, TargPath));
+    return false;
+}
+
+// An entry that a stopped run can have left: a file or a folder under one of
+// the program's temporary names. The program puts no link there.
+bool IsLeftover(const ListedEntry& entry)
+{
+    return (entry.kind == EntryFile || entry.kind == EntryFolder) && IsTempName(entry.name.c_str());
+}
+
+// An entry that no run of the program put there stays where it is; path is
+// where it stays.
+void ReportLeftAlone(const ListedEntry& entry, const std::string& path)
+{
+    if (entry.kind == EntryNotExact)
+        ReportNotExact(path.c_str());
+    else
+        ReportLeft("Warning: \"%s\" left alone - it is in the working folder, but this program did not put it there",
+                   path.c_str());
+}
+
+// Shreds a leftover folder's leftovers and removes the folders they emptied;
+// true when the folder held nothing else, and is empty now or reported.
+// shownAs is the folder's path in reports: its own, or the name it has again
+// once it is given back.
+bool ShredLeftoverTree(const char* folder, const std::string& shownAs)
+{
+    std::vector<ListedEntry> entries;
+    if (!WalkFolder(folder, "ShredLeftovers", [&](const ListedEntry& entry) { entries.push_back(entry); }))
+        return false;
+    bool onlyLeftovers = true;
+    for (const ListedEntry& entry : entries) {
+        std::string shown = shownAs + entry.path.substr(strlen(folder));
+        if (!IsLeftover(entry)) {
+            ReportLeftAlone(entry, shown);
+            onlyLeftovers = false;
+        } else if (entry.kind == EntryFolder) {
+            if (ShredLeftoverTree(entry.path.c_str(), shown))
+                DirectoryRemove(entry.path.c_str());
+            else
+                onlyLeftovers = false;
+        } else {
+            ProcessFile(entry.path.c_str(), entry.length, CallerLeftover, entry.name.c_str());
+        }
+    }
+    return onlyLeftovers;
+}
+
+// Takes a folder that a stopped run left for this run, renamed to a name of
+// this run's and held, so that no other run clears it at the same time. A
+// running job's folder cannot be renamed while the job holds it: it stays.
+// The hold, or INVALID_HANDLE_VALUE when the folder is not taken.
+HANDLE TakeLeftover(const char* path, const char* working, char* taken)
+{
+    char name[MAX_PATH];
+    MakeTempName(name);
+    if (!JoinPath(taken, working, name))
+        return INVALID_HANDLE_VALUE;
+    if (!::MoveFileExA(path, taken, 0)) {
+        DWORD code = ::GetLastError();
+        if (code == ERROR_SHARING_VIOLATION || code == ERROR_FILE_NOT_FOUND)
+            EvtPrint("[7.3] %s left to the run that holds it (errcode=%d)", path, static_cast<int>(code));
+        else
+            ReportLeft("Warning: leftover \"%s\" not shredded - it cannot be renamed (errcode=%d)", path,
+                       static_cast<int>(code));
+        return INVALID_HANDLE_VALUE;
+    }
+    HANDLE hold = HoldFolder(taken);
+    if (hold == INVALID_HANDLE_VALUE)
+        EvtPrint("[7.3] %s taken by another run", taken);
+    else
+        EvtPrint("[7.3] leftover %s taken as %s", path, taken);
+    return hold;
+}
+
+// What runs that stopped in the middle of a job left in the working folder:
+// entries of the program's temporary names at every depth, files the user
+// asked to be shredded and the folders that held them. Each file is shredded
+// like any other, into this run's job folder; the emptied folders are
+// removed. A folder that a running job holds is its own, and stays. Anything
+// else, at any depth, was never the program's: it stays where it is, with one
+// report, and so do the folders above it.
+void ShredLeftovers(const char* working)
+{
+    std::vector<ListedEntry> entries;
+    if (!WalkFolder(working, "ShredLeftovers", [&](const ListedEntry& entry) { entries.push_back(entry); }))
+        return;
+    for (const ListedEntry& entry : entries) {
+        if (entry.name == JobFolderName)
+            continue;
+        if (!IsLeftover(entry)) {
+            ReportLeftAlone(entry, entry.path);
+            continue;
+        }
+        // A file at the top is an earlier version's: it worked in the
+        // working folder itself.
+        if (entry.kind == EntryFile) {
+            ProcessFile(entry.path.c_str(), entry.length, CallerLeftover, entry.name.c_str());
+            continue;
+        }
+        char taken[MAX_PATH];
+        HANDLE hold = TakeLeftover(entry.path.c_str(), working, taken);
+        if (hold == INVALID_HANDLE_VALUE)
+            continue;
+        bool onlyLeftovers = ShredLeftoverTree(taken, entry.path);
+        ::CloseHandle(hold);
+        if (onlyLeftovers)
+            RemoveReleasedFolder(taken);
+        else if (::MoveFileExA(taken, entry.path.c_str(), 0))
+            EvtPrint("[7.3] %s has its name %s again", taken, entry.path.c_str());
+    }
+}
+
+}  // namespace
 
 void WorkingFolderOf(const char* path, char* out)
 {
@@ -94,22 +263,6 @@ void WorkingFolderOf(const char* path, char* out)
         snprintf(out, MAX_PATH, "%s\\Shredder\\", volume);
 }
 
-void TargPathCreate(const char* path)
-{
-    WorkingFolderOf(path, TargPath);
-    {
-        // What a stopped job left there was named by no request of this run.
-        CUncountedLeft uncounted;
-        ShredLeftovers(TargPath);
-    }
-    if (::CreateDirectoryA(TargPath, nullptr)) {
-        EvtPrint("TargPathCreate: %s", TargPath);
-    } else {
-        char display[MAX_PATH];
-        ReportError("Event [19]: CreateDirectory \"%s\" failed", GetDisplayPath(display, TargPath));
-    }
-}
-
 BOOL DirectoryRemove(const char* path)
 {
     if (!::SetFileAttributesA(path, FILE_ATTRIBUTE_NORMAL))
@@ -118,15 +271,7 @@ BOOL DirectoryRemove(const char* path)
         EvtPrint("[7.2] Directory removed: %s", path);
         return TRUE;
     }
-    DWORD code = ::GetLastError();
-    const char* text = SysErrorTexts.TextOfValue(static_cast<int32_t>(code));
-    char display[MAX_PATH];
-    GetDisplayPath(display, path);
-    if (code == ERROR_FILE_NOT_FOUND)
-        ReportError("Event [18]: \"%s\" not removed - %s - (evt=%d)", display, text, static_cast<int>(code));
-    else
-        ReportError("Event [17]: Cannot Remove Dir \"%s\" - %s - Check Folder Properties. (evt=%d)", display, text,
-                    static_cast<int>(code));
+    ReportNotRemoved(path, ::GetLastError());
     return FALSE;
 }
 
@@ -148,4 +293,43 @@ void DelDir(const char* path)
     });
     if (walked)
         DirectoryRemove(path);
+}
+
+void TargPathCreate(const char* path)
+{
+    char working[MAX_PATH];
+    WorkingFolderOf(path, working);
+    if (!MakeJobFolder(working))
+        return;
+    // What a stopped job left there was named by no request of this run.
+    CUncountedLeft uncounted;
+    ShredLeftovers(working);
+}
+
+void ClearWorkingFolder(const char* folder)
+{
+    char working[MAX_PATH];
+    snprintf(working, sizeof working, "%s", folder);
+    if (MakeJobFolder(working))
+        ShredLeftovers(working);
+    TargPathRemove();
+}
+
+void TargPathRemove()
+{
+    if (JobFolderHold != INVALID_HANDLE_VALUE) {
+        ::CloseHandle(JobFolderHold);
+        JobFolderHold = INVALID_HANDLE_VALUE;
+        RemoveReleasedFolder(JobFolder);
+    }
+    JobFolder[0] = JobFolderName[0] = '\0';
+    if (WorkingFolderPath[0] == '\0')
+        return;
+    // Not forced in any way: it may be a folder of the user's own.
+    if (::RemoveDirectoryA(WorkingFolderPath))
+        EvtPrint("[7.2] Directory removed: %s", WorkingFolderPath);
+    else
+        EvtPrint("[7.5] Working folder %s kept - it holds what is not this job's (errcode=%d)", WorkingFolderPath,
+                 static_cast<int>(::GetLastError()));
+    WorkingFolderPath[0] = '\0';
 }

@@ -1,26 +1,38 @@
 // The working folder "Shredder" into which files are moved before they are
-// overwritten, and the two folder removals that the whole engine uses.
+// overwritten, the folder of each job's own inside it, and the two folder
+// removals that the whole engine uses.
 #pragma once
 #include <windows.h>
 
-// The current working folder, ending in a backslash while it is set.
+// The current job's folder, ending in a backslash while it is set: a folder of
+// the job's own inside the working folder, and while a folder job works, the
+// mirror folder of the folder at hand below it.
 extern char TargPath[260];
+// The working folder that holds the job's folder ("X:\Shredder\"), with its
+// trailing backslash; empty once the job has ended.
+extern char WorkingFolderPath[260];
 
 // The working folder for the item at path into out (260 bytes): "Shredder" at
 // the root of the item's volume (its drive, or its network share), or in the
 // APPDATA folder for drive "C:" (written so), however the path spells them.
 // The path is split into the shared split buffers.
 void WorkingFolderOf(const char* path, char* out);
-// Sets TargPath to the working folder for the item at path, shreds what an
-// earlier job left there (what it leaves of that is not counted in
-// LeftBehind), and creates the folder afresh.
+// Makes a folder of the job's own in the working folder for the item at path
+// (made too when missing) and sets TargPath to it. The job holds it open
+// until TargPathRemove, so that no other run takes it for a leftover. Then
+// shreds what runs that stopped in the middle of a job left in the working
+// folder: entries of the program's temporary names (MakeTempName) that no
+// running job holds, at every depth. Anything else there, at any depth, was
+// never the program's: it stays where it is, with one report. What it leaves
+// is not counted in LeftBehind.
 void TargPathCreate(const char* path);
-
-// What a stopped job left in a working folder are files that the user asked to
-// be shredded, under temporary names and not yet overwritten: each is shredded
-// like any other file (into TargPath, which must name this working folder),
-// then the emptied folders are removed.
-void ShredLeftovers(const char* folder);
+// The same in folder, a working folder that the user asked to clear: what
+// stays in it counts in LeftBehind. Its job's folder is removed at the end.
+void ClearWorkingFolder(const char* folder);
+// The end of a job: removes the job's folder, then the working folder when
+// nothing else is in it (a folder the program did not fill, or another run's
+// job, stays without a report).
+void TargPathRemove();
 
 // Removes one empty folder; nonzero when it was removed. A failure is reported
 // as "Event [18]" when the folder is not there, else as "Event [17]".

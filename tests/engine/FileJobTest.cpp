@@ -20,12 +20,15 @@
 #include "WritePatterns.h"
 #include "afxthread.h"
 
+using testing::AllOf;
 using testing::Contains;
 using testing::ElementsAre;
+using testing::EndsWith;
 using testing::HasSubstr;
 using testing::IsEmpty;
 using testing::UnorderedElementsAre;
 using testing::Not;
+using testing::StartsWith;
 
 namespace {
 
@@ -186,7 +189,7 @@ TEST_F(FileJobTest, AMissingFileStillRunsTheJob)
     Job("D:\\docs\\missing.txt");
     EXPECT_EQ(PercentShown("100.0%"), "100.0%");
     EXPECT_FALSE(Exists("D:\\Shredder"));
-    EXPECT_THAT(log->Lines(), Contains("TargPathCreate: D:\\Shredder\\"));
+    EXPECT_THAT(log->Lines(), Contains(StartsWith("TargPathCreate: D:\\Shredder\\s")));
     EXPECT_THAT(log->Lines(), Contains("Error: ProcessFile::SetFileAttributes(D:\\docs\\missing.txt) failed (errcode=2)"));
     std::vector<std::string> texts = LogTexts(logPath);
     EXPECT_EQ(texts.back(), "Log closed");
@@ -393,8 +396,9 @@ TEST_F(FileJobTest, TwoJobsAskedAtOnceRunOneAfterTheOther)
     EXPECT_THAT(log->LinesStartingWith("Event"), IsEmpty());
 }
 
-// A stopped job leaves the user's files under temporary names in the working
-// folder, not yet overwritten: the next job on the drive shreds and logs them.
+// A stopped job leaves the user's files under temporary names in its folder
+// in the working folder (an earlier version, in the working folder itself),
+// not yet overwritten: the next job on the drive shreds and logs them.
 TEST_F(FileJobTest, WhatAStoppedJobLeftIsShreddedAndLoggedByTheNextJob)
 {
     theDlg.check_log = 1;
@@ -416,7 +420,8 @@ TEST_F(FileJobTest, WhatAStoppedJobLeftIsShreddedAndLoggedByTheNextJob)
         EXPECT_EQ(file.size, K) << file.path;
     std::vector<std::string> texts = LogTexts(logPath);
     EXPECT_THAT(texts, Contains("Shredded file  : D:\\Shredder\\s9.2"));
-    EXPECT_THAT(texts, Contains("Shredded file  : D:\\Shredder\\s9.1\\s9.3"));
+    // Its folder was taken under a name of this run's.
+    EXPECT_THAT(texts, Contains(AllOf(StartsWith("Shredded file  : D:\\Shredder\\s"), EndsWith("\\s9.3"))));
     EXPECT_EQ(texts[texts.size() - 2], "Shredded file  : D:\\docs\\a.txt");
     EXPECT_THAT(log->LinesStartingWith("Event"), IsEmpty());
     EXPECT_THAT(log->LinesStartingWith("Error"), IsEmpty());

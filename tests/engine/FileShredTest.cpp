@@ -28,7 +28,8 @@ namespace {
 const int64_t K = WriteBufSize;
 
 // D: is this program's own drive (tests/CMakeLists.txt maps it); the files
-// to shred lie in D:\files, the working folder is D:\Shredder\.
+// to shred lie in D:\files, and they go into D:\Shredder\, which stands for
+// a job's folder in the working folder.
 class FileShredTest : public testing::Test {
 protected:
     void SetUp() override
@@ -45,8 +46,8 @@ protected:
         DirDepth = 0;
         MsgBox = 0;
         log.reset(new EventLogCapture(TestFolder("fileshred-log")));
-        TargPathCreate("D:\\files\\a");
-        ASSERT_STREQ(TargPath, "D:\\Shredder\\");
+        ASSERT_TRUE(::CreateDirectoryA("D:\\Shredder", nullptr));
+        strcpy(TargPath, "D:\\Shredder\\");
         BytesDone = 0;
     }
     void TearDown() override
@@ -698,7 +699,6 @@ TEST_F(FileShredTest, ATemporaryNameThatIsTakenIsPassedOverAndItsFileLeftAlone)
 // (where the file has already been renamed beside itself and must go back).
 TEST_F(FileShredTest, AFileWhoseTemporaryNamesAreAllTakenKeepsItsNameAndContent)
 {
-    ::CreateDirectoryA("D:\\Shredder", nullptr);
     for (std::string folder : {"D:\\files\\", "D:\\Shredder\\"}) {
         SCOPED_TRACE(folder);
         EmptyFolder("D:\\files");

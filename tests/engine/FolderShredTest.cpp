@@ -47,7 +47,8 @@ std::string Escaped(const std::string& path)
 }
 
 // D: is this program's own drive (tests/CMakeLists.txt maps it); the
-// working folder of every job here is D:\Shredder\.
+// working folder of every job here is D:\Shredder\, and each job works in a
+// folder of its own there.
 class FolderShredTest : public testing::Test {
 protected:
     void SetUp() override
@@ -92,6 +93,12 @@ protected:
         WriteWholeFile("D:\\w\\b.txt", std::string(1500000, 'b'));
         WriteWholeFile("D:\\w\\s\\c.txt", "secret c");
     }
+    // The folder that the last job made for itself, as its trace names it.
+    std::string JobFolder() const
+    {
+        std::vector<std::string> made = FirstMatch(log->Lines(), R"(TargPathCreate: (D:\\Shredder\\[^\\]+\\))");
+        return made.empty() ? "(none)" : made[1];
+    }
     std::vector<std::string> Reports() const
     {
         std::vector<std::string> lines = log->LinesStartingWith("Event");
@@ -122,32 +129,35 @@ TEST_F(FolderShredTest, EveryFileGoesThroughAMirrorFolderAndEveryFolderIsRenamed
     EXPECT_EQ(BytesDone.load(), BytesTotal.load());
     EXPECT_EQ(PercentShown("100.0%"), "100.0%");
 
-    // The mirror of w in the working folder, and the mirror of s inside it.
+    // The mirror of w in the job's folder, and the mirror of s inside it.
     std::vector<std::string> lines = log->Lines();
-    std::vector<std::string> w = FirstMatch(lines, R"(\[4\.3\] Create Directory = "D:\\Shredder\\([^\\]+)\\")");
+    const std::string job = JobFolder();
+    std::vector<std::string> w =
+        FirstMatch(lines, R"(\[4\.3\] Create Directory = ")" + Escaped(job) + R"(([^\\]+)\\")");
     ASSERT_FALSE(w.empty());
     const std::string t1 = w[1];
-    std::vector<std::string> s = FirstMatch(lines, R"(\[4\.3\] Create Directory = "D:\\Shredder\\)" + Escaped(t1) +
+    std::vector<std::string> s = FirstMatch(lines, R"(\[4\.3\] Create Directory = ")" + Escaped(job + t1) +
                                           R"(\\([^\\]+)\\")");
     ASSERT_FALSE(s.empty());
     const std::string t2 = s[1];
     for (const char* name : {"a.txt", "b.txt"})
-        EXPECT_FALSE(FirstMatch(lines, R"(\[5\.3\] move D:\\w\\[^\\]+ \()" + Escaped(name) + R"(\) to D:\\Shredder\\)" +
-                                           Escaped(t1) + R"(\\[^\\]+)").empty()) << name;
-    EXPECT_FALSE(FirstMatch(lines, R"(\[5\.3\] move D:\\w\\s\\[^\\]+ \(c\.txt\) to D:\\Shredder\\)" + Escaped(t1) +
+        EXPECT_FALSE(FirstMatch(lines, R"(\[5\.3\] move D:\\w\\[^\\]+ \()" + Escaped(name) + R"(\) to )" +
+                                           Escaped(job + t1) + R"(\\[^\\]+)").empty()) << name;
+    EXPECT_FALSE(FirstMatch(lines, R"(\[5\.3\] move D:\\w\\s\\[^\\]+ \(c\.txt\) to )" + Escaped(job + t1) +
                                        R"(\\)" + Escaped(t2) + R"(\\[^\\]+)").empty());
     // Each folder takes its mirror's name within its parent before it goes.
-    EXPECT_THAT(lines, Contains("[7.2] Directory removed: D:\\Shredder\\" + t1 + "\\" + t2 + "\\"));
+    EXPECT_THAT(lines, Contains("[7.2] Directory removed: " + job + t1 + "\\" + t2 + "\\"));
     EXPECT_THAT(lines, Contains("[7.2] Directory removed: D:\\w\\" + t2));
-    EXPECT_THAT(lines, Contains("[7.2] Directory removed: D:\\Shredder\\" + t1 + "\\"));
+    EXPECT_THAT(lines, Contains("[7.2] Directory removed: " + job + t1 + "\\"));
     EXPECT_THAT(lines, Contains("[7.2] Directory removed: D:\\" + t1));
+    EXPECT_THAT(lines, Contains("[7.2] Directory removed: " + job));
     EXPECT_THAT(lines, Contains("[7.2] Directory removed: D:\\Shredder\\"));
     EXPECT_THAT(Reports(), IsEmpty());
 
     // Every file was overwritten in whole blocks where it lay in its mirror.
     std::vector<int64_t> sizes;
     for (const DeletedFile& file : recorder.Deleted()) {
-        EXPECT_EQ(file.path.compare(0, 13 + t1.size(), "D:\\Shredder\\" + t1 + "\\"), 0) << file.path;
+        EXPECT_EQ(file.path.rfind(job + t1 + "\\", 0), 0u) << file.path;
         sizes.push_back(file.size);
     }
     EXPECT_THAT(sizes, UnorderedElementsAre(K, 2 * K, K));
@@ -303,18 +313,20 @@ TEST_F(FolderShredLinkTest, TheProtectedFolderSearchDoesNotFollowALink)
     ExpectTargetsKept();
 }
 
-TEST_F(FolderShredLinkTest, ClearingAWorkingFolderRemovesItsLinks)
+// DelDir clears the free-space folder, links and all.
+TEST_F(FolderShredLinkTest, DelDirRemovesLinksWithoutFollowingThem)
 {
-    Folder("D:\\Shredder");
-    Link("D:\\Shredder\\flink", "E:\\kept.txt");
-    Link("D:\\Shredder\\link", "E:\\outside");
-    DelDir("D:\\Shredder\\");
+    const std::string folder = "D:\\Vantrel X Freespace";
+    Folder(folder);
+    Link(folder + "\\flink", "E:\\kept.txt");
+    Link(folder + "\\link", "E:\\outside");
+    DelDir((folder + "\\").c_str());
     ExpectTargetsKept();
-    EXPECT_THAT(FilesIn("D:\\Shredder"), ElementsAre("link"));
-    RemoveLinkFromLinux("D:\\Shredder\\link");
-    ASSERT_TRUE(::RemoveDirectoryA("D:\\Shredder"));
-    Link("D:\\Shredder", "E:\\outside");
-    DelDir("D:\\Shredder\\");
+    EXPECT_THAT(FilesIn(folder), ElementsAre("link"));
+    RemoveLinkFromLinux(folder + "\\link");
+    ASSERT_TRUE(::RemoveDirectoryA(folder.c_str()));
+    Link(folder, "E:\\outside");
+    DelDir((folder + "\\").c_str());
     ExpectTargetsKept();
 }
 
@@ -340,7 +352,7 @@ TEST_F(FolderShredTest, NoLeavesTheFolderAsItWasAndStillEndsTheJob)
     EXPECT_THAT(FilesIn("D:\\w"), UnorderedElementsAre("a.txt", "b.txt", "s"));
     EXPECT_EQ(ReadWholeFile("D:\\w\\s\\c.txt"), "secret c");
     EXPECT_TRUE(recorder.Passes().empty());
-    EXPECT_THAT(log->Lines(), Contains("TargPathCreate: D:\\Shredder\\"));
+    EXPECT_THAT(log->Lines(), Contains("[7.2] Directory removed: " + JobFolder()));
     EXPECT_THAT(log->Lines(), Contains("[7.2] Directory removed: D:\\Shredder\\"));
     EXPECT_EQ(PercentShown("100.0%"), "100.0%");
     std::vector<std::string> texts = LogTexts(logPath);
@@ -599,13 +611,13 @@ TEST_F(FolderShredTest, LongPathsShortenTheirLogLinesAndKeepEveryName)
         EXPECT_LE(line.size() + 1, 256u) << line;  // the line end is CR LF on disk
 }
 
-TEST_F(FolderShredTest, TheWorkingFolderIsRefusedAndWhatTheDrivesShredderFolderHoldsIsShredded)
+TEST_F(FolderShredTest, TheWorkingFolderIsRefusedAndNamedWithItsBackslashOnlyItsLeftoversAreShredded)
 {
     boxes.Answer("Shredder", IDOK);
     Folder("D:\\Shredder");
     Folder("D:\\Shredder\\sub");
-    WriteWholeFile("D:\\Shredder\\left.txt", "left");
-    WriteWholeFile("D:\\Shredder\\sub\\left2.txt", "left");
+    WriteWholeFile("D:\\Shredder\\mine.txt", "mine");
+    WriteWholeFile("D:\\Shredder\\sub\\mine2.txt", "mine");
     theDlg.check_log = 1;
     theDlg.check_folders = 1;
     const char* appData = getenv("APPDATA");
@@ -618,13 +630,21 @@ TEST_F(FolderShredTest, TheWorkingFolderIsRefusedAndWhatTheDrivesShredderFolderH
                                             "folder of Vantrel or lies inside it.");
     }
     EXPECT_EQ(boxes.Seen().size(), 3u);
-    EXPECT_EQ(ReadWholeFile("D:\\Shredder\\sub\\left2.txt"), "left");
+    EXPECT_EQ(ReadWholeFile("D:\\Shredder\\sub\\mine2.txt"), "mine");
 
     // Named with its trailing backslash, what a stopped job left in it is
-    // shredded, without a question or a log, and the folder goes.
+    // shredded, without a question or a log; what the program never put
+    // there stays, and the run has left something of what it was given.
+    Folder("D:\\Shredder\\s1.1");
+    WriteWholeFile("D:\\Shredder\\s1.1\\s1.2", "left by a stopped job");
+    WriteWholeFile("D:\\Shredder\\s1.3", "left by an earlier version");
+    ::InterlockedExchange(&LeftBehind, 0);
     PassRecorder recorder;
     Job("D:\\Shredder\\");
-    EXPECT_FALSE(Exists("D:\\Shredder"));
+    EXPECT_THAT(FilesIn("D:\\Shredder"), UnorderedElementsAre("mine.txt", "sub"));
+    EXPECT_EQ(ReadWholeFile("D:\\Shredder\\mine.txt"), "mine");
+    EXPECT_EQ(ReadWholeFile("D:\\Shredder\\sub\\mine2.txt"), "mine");
+    EXPECT_NE(LeftBehind, 0);
     std::vector<FilePass> passes = BlockPasses(recorder.Passes());
     ASSERT_EQ(passes.size(), 2u);
     for (const FilePass& pass : passes)
@@ -854,9 +874,11 @@ TEST_F(FolderShredDeathTest, AFolderThatCannotBeRemovedEndsTheProgram)
     ASSERT_EQ(left.size(), 1u);
     EXPECT_NE(left[0], "s");
     EXPECT_THAT(FilesIn("D:\\w\\" + left[0]), IsEmpty());
-    std::vector<std::string> mirrors = FilesIn("D:\\Shredder");
+    std::vector<std::string> jobs = FilesIn("D:\\Shredder");
+    ASSERT_EQ(jobs.size(), 1u);
+    std::vector<std::string> mirrors = FilesIn("D:\\Shredder\\" + jobs[0]);
     ASSERT_EQ(mirrors.size(), 1u);
-    EXPECT_THAT(FilesIn("D:\\Shredder\\" + mirrors[0]), IsEmpty());
+    EXPECT_THAT(FilesIn("D:\\Shredder\\" + jobs[0] + "\\" + mirrors[0]), IsEmpty());
 }
 
 TEST_F(FolderShredDeathTest, AMirrorFolderThatCannotBeRemovedEndsTheProgram)
@@ -873,11 +895,14 @@ TEST_F(FolderShredDeathTest, AMirrorFolderThatCannotBeRemovedEndsTheProgram)
     }, testing::ExitedWithCode(-1), R"(box: Event \[17\]: Cannot Remove Dir "D:\\Shredder\\.*\\")");
     // The file left its folder and lies overwritten in the mirror folder.
     EXPECT_THAT(FilesIn("D:\\w"), IsEmpty());
-    std::vector<std::string> mirrors = FilesIn("D:\\Shredder");
+    std::vector<std::string> jobs = FilesIn("D:\\Shredder");
+    ASSERT_EQ(jobs.size(), 1u);
+    std::string job = "D:\\Shredder\\" + jobs[0] + "\\";
+    std::vector<std::string> mirrors = FilesIn(job);
     ASSERT_EQ(mirrors.size(), 1u);
-    std::vector<std::string> files = FilesIn("D:\\Shredder\\" + mirrors[0]);
+    std::vector<std::string> files = FilesIn(job + mirrors[0]);
     ASSERT_EQ(files.size(), 1u);
-    EXPECT_EQ(ReadWholeFile("D:\\Shredder\\" + mirrors[0] + "\\" + files[0]), std::string(K, '\0'));
+    EXPECT_EQ(ReadWholeFile(job + mirrors[0] + "\\" + files[0]), std::string(K, '\0'));
 }
 
 // Shreds the folder that the disk test script made on a file system image

@@ -14,6 +14,7 @@
 using testing::Contains;
 using testing::ElementsAre;
 using testing::IsEmpty;
+using testing::UnorderedElementsAre;
 
 namespace {
 
@@ -49,15 +50,19 @@ protected:
         ::FindClose(find);
         return empty;
     }
-    // Makes the working folder for item and removes it again; answers TargPath.
+    // Makes the working folder for item, with the job's folder in it, and
+    // removes both again; answers the working folder.
     std::string WorkingFolderFor(const char* item)
     {
         TargPathCreate(item);
-        std::string made = TargPath;
-        EXPECT_TRUE(IsEmptyFolder(made)) << made;
-        EXPECT_THAT(log->Lines(), Contains("TargPathCreate: " + made));
-        ::RemoveDirectoryA(made.c_str());
-        return made;
+        std::string working = WorkingFolderPath;
+        std::string job = TargPath;
+        EXPECT_EQ(job.rfind(working + "s", 0), 0u) << job;
+        EXPECT_TRUE(IsEmptyFolder(job)) << job;
+        EXPECT_THAT(log->Lines(), Contains("TargPathCreate: " + job));
+        TargPathRemove();
+        EXPECT_FALSE(Exists(working)) << working;
+        return working;
     }
 
     std::string savedAppData;
@@ -120,9 +125,11 @@ TEST_F(WorkingFolderTest, DriveCWithoutAppDataWorksAtItsRoot)
     }
 }
 
-// What a stopped job left are the user's files, not yet overwritten: they are
-// shredded like any other file before the folder is made afresh.
-TEST_F(WorkingFolderTest, WhatAStoppedJobLeftIsShreddedAndTheFolderMadeAfresh)
+// What a stopped job left are the user's files, not yet overwritten, in its
+// folder (an earlier version's, in the working folder itself): they are
+// shredded like any other file. What a running job holds is its own, and
+// what the program never put there, a link among it, stays as it is.
+TEST_F(WorkingFolderTest, OnlyWhatAStoppedJobLeftIsShreddedAndAllElseStaysAsItWas)
 {
     // The dialog's settings load switches the event log off: it starts afresh.
     log.reset();
@@ -130,52 +137,77 @@ TEST_F(WorkingFolderTest, WhatAStoppedJobLeftIsShreddedAndTheFolderMadeAfresh)
     EnsureFinalDoeList();
     log.reset(new EventLogCapture(TestFolder("workingfolder-log")));
     SetPassOptions({2, WP_ZEROS, 0, 0, 0, 0});
-    MakeFolder("D:\\Shredder");
-    MakeFolder("D:\\Shredder\\s1");
-    MakeFolder("D:\\Shredder\\s1\\s2");
-    WriteWholeFile("D:\\Shredder\\f1", std::string(3000, 'l'));
-    WriteWholeFile("D:\\Shredder\\s1\\s2\\f2", std::string(2000, 'l'));
+    MakeFolder("D:\\outside");
+    WriteWholeFile("D:\\outside\\target.txt", "pointed to");
+    const std::vector<std::pair<std::string, std::string>> foreign = {
+        {"D:\\Shredder\\mine.txt", "the user's"},
+        {"D:\\Shredder\\Quellnook\\q.txt", "protected"},
+        {"D:\\Shredder\\s1.1\\s1.2\\notes.txt", "put into a leftover by hand"},
+        {"D:\\Shredder\\s7.1\\s7.2", "a running job's"}};
+    for (const char* folder : {"D:\\Shredder", "D:\\Shredder\\Quellnook", "D:\\Shredder\\s1.1",
+                               "D:\\Shredder\\s1.1\\s1.2", "D:\\Shredder\\s2.1", "D:\\Shredder\\s2.1\\s2.2",
+                               "D:\\Shredder\\s7.1"})
+        MakeFolder(folder);
+    for (const auto& file : foreign)
+        WriteWholeFile(file.first, file.second);
+    ASSERT_TRUE(MakeLink("D:\\Shredder\\s3.1", "D:\\outside\\target.txt"));
+    WriteWholeFile("D:\\Shredder\\s1.1\\s1.3", std::string(3000, 'l'));
+    WriteWholeFile("D:\\Shredder\\s2.1\\s2.2\\s2.3", std::string(2000, 'l'));
+    WriteWholeFile("D:\\Shredder\\s4.1", std::string(1500, 'l'));
+    // Another run's job holds its folder so.
+    HANDLE running = ::CreateFileA("D:\\Shredder\\s7.1", FILE_LIST_DIRECTORY, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                                   nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    ASSERT_NE(running, INVALID_HANDLE_VALUE);
+    ::InterlockedExchange(&LeftBehind, 0);
     PassRecorder recorder;
     TargPathCreate("D:\\docs\\a.txt");
     SetPassOptions({0, 0, 0, 0, 0, 0});
-    EXPECT_STREQ(TargPath, "D:\\Shredder\\");
-    EXPECT_TRUE(IsEmptyFolder("D:\\Shredder"));
-    // Two passes over each one's block, and each deleted from the working
+    std::string job = TargPath;
+    TargPathRemove();
+    ::CloseHandle(running);
+
+    // Two passes over each leftover's block, and each deleted from the job's
     // folder at its grown length.
     std::vector<FilePass> passes = recorder.Passes();
-    ASSERT_EQ(passes.size(), 4u);
+    ASSERT_EQ(passes.size(), 6u);
     for (const FilePass& pass : passes) {
         EXPECT_EQ(pass.kind, "00");
         EXPECT_EQ(pass.position, 0);
     }
-    ASSERT_EQ(recorder.Deleted().size(), 2u);
+    ASSERT_EQ(recorder.Deleted().size(), 3u);
     for (const DeletedFile& file : recorder.Deleted()) {
-        EXPECT_EQ(file.path.rfind("D:\\Shredder\\", 0), 0u) << file.path;
+        EXPECT_EQ(file.path.rfind(job, 0), 0u) << file.path;
         EXPECT_EQ(file.size, 1024000) << file.path;
     }
-    std::vector<std::string> lines = log->Lines();
-    ASSERT_FALSE(lines.empty());
-    EXPECT_EQ(lines.front(), "[1] ShredLeftovers: \"D:\\Shredder\\\"");
-    EXPECT_THAT(lines, Contains("[5] ProcessFile: \"D:\\Shredder\\s1\\s2\\f2\" is a file"));
-    EXPECT_THAT(lines, Contains("[5] ProcessFile: \"D:\\Shredder\\f1\" is a file"));
-    EXPECT_THAT(lines, Contains("[7.2] Directory removed: D:\\Shredder\\s1\\s2"));
-    EXPECT_THAT(lines, Contains("[7.2] Directory removed: D:\\Shredder\\"));
-    EXPECT_EQ(lines.back(), "TargPathCreate: D:\\Shredder\\");
+    for (const auto& file : foreign)
+        EXPECT_EQ(ReadWholeFile(file.first), file.second) << file.first;
+    EXPECT_EQ(ReadWholeFile("D:\\outside\\target.txt"), "pointed to");
+    EXPECT_THAT(FilesIn("D:\\Shredder"), UnorderedElementsAre("mine.txt", "Quellnook", "s1.1", "s3.1", "s7.1"));
+    EXPECT_THAT(FilesIn("D:\\Shredder\\s1.1"), ElementsAre("s1.2"));
+    // Each reported once, where the clearing met it, and none counted: no
+    // request of the run named them.
+    EXPECT_THAT(log->LinesStartingWith("Warning"), UnorderedElementsAre(
+        "Warning: \"D:\\Shredder\\mine.txt\" left alone - it is in the working folder, but this program did not "
+        "put it there",
+        "Warning: \"D:\\Shredder\\Quellnook\" left alone - it is in the working folder, but this program did not "
+        "put it there",
+        "Warning: \"D:\\Shredder\\s3.1\" left alone - it is in the working folder, but this program did not put "
+        "it there",
+        "Warning: \"D:\\Shredder\\s1.1\\s1.2\\notes.txt\" left alone - it is in the working folder, but this "
+        "program did not put it there"));
     EXPECT_THAT(log->LinesStartingWith("Event"), IsEmpty());
     EXPECT_THAT(log->LinesStartingWith("Error"), IsEmpty());
+    EXPECT_EQ(LeftBehind, 0);
+    EmptyFolder("D:\\Shredder");
 }
 
 TEST_F(WorkingFolderTest, AWorkingFolderThatCannotBeMadeIsReported)
 {
     // No drive Q: here.
     TargPathCreate("Q:\\a.txt");
-    EXPECT_STREQ(TargPath, "Q:\\Shredder\\");
-    EXPECT_THAT(log->Lines(), ElementsAre(
-        "[1] ShredLeftovers: \"Q:\\Shredder\\\"",
-        "[1.2] IsDots is False - \"Q:\\Shredder\\\" to be processed",
-        "[1.3] Path search mask = \"Q:\\Shredder\\\\*.*\"",
-        "[1.4] Cannot search on \"Q:\\Shredder\\\"",
-        "Event [19]: CreateDirectory \"Q:\\Shredder\\\" failed"));
+    EXPECT_EQ(std::string(TargPath).rfind("Q:\\Shredder\\s", 0), 0u) << TargPath;
+    EXPECT_THAT(log->Lines(), ElementsAre("Event [19]: CreateDirectory \"" + std::string(TargPath) + "\" failed"));
+    TargPathRemove();
 }
 
 TEST_F(WorkingFolderTest, DirectoryRemoveSaysWhyAFolderStays)

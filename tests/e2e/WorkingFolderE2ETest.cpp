@@ -1,0 +1,249 @@
+// The working folder as users meet it: a folder of their own that has its
+// name, a run killed in the middle of a job, and two runs at once on a drive.
+#include <algorithm>
+#include <memory>
+#include <sstream>
+#include "ProgramTest.h"
+
+using namespace e2e;
+using testing::UnorderedElementsAreArray;
+
+namespace {
+
+// What a user, or another program, keeps in a folder named Shredder: a
+// Quellnook folder among it, and one deeper down.
+const char* const kForeignFiles[] = {"mine.txt", "sub\\x.txt", "sub\\Quellnook\\deep.txt", "Quellnook\\q.txt",
+                                     "other\\settings.ini"};
+const char* const kForeignTop[] = {"mine.txt", "sub", "Quellnook", "other"};
+
+std::string ForeignBytes(const std::string& path)
+{
+    return "kept by its owner: " + path;
+}
+
+void MakeForeignFiles(const std::string& working)
+{
+    for (const char* folder : {"", "\\sub", "\\sub\\Quellnook", "\\Quellnook", "\\other"})
+        ::CreateDirectoryA((working + folder).c_str(), nullptr);
+    for (const char* name : kForeignFiles)
+        WriteWholeFile(working + "\\" + name, ForeignBytes(working + "\\" + name));
+}
+
+// Every foreign file as it was, and nothing else in the folder: the program
+// has taken away all of its own.
+void ExpectForeignFilesAlone(const std::string& working)
+{
+    for (const char* name : kForeignFiles)
+        EXPECT_EQ(ReadWholeFile(working + "\\" + name), ForeignBytes(working + "\\" + name)) << name;
+    EXPECT_THAT(FilesIn(working), UnorderedElementsAreArray(kForeignTop)) << working;
+}
+
+// The files and folders below a folder, at every depth, with their paths.
+void ListTree(const std::string& folder, std::vector<std::string>& files, std::vector<std::string>* folders = nullptr)
+{
+    for (const std::string& name : FilesIn(folder)) {
+        std::string path = folder + "\\" + name;
+        if (::GetFileAttributesA(path.c_str()) & FILE_ATTRIBUTE_DIRECTORY) {
+            if (folders != nullptr)
+                folders->push_back(path);
+            ListTree(path, files, folders);
+        } else {
+            files.push_back(path);
+        }
+    }
+}
+
+class WorkingFolderE2ETest : public ProgramTest {
+protected:
+    void SetUp() override
+    {
+        ProgramTest::SetUp();
+        ASSERT_TRUE(EmptyTestDrive("D:")) << "D: is no drive of the test rig's: nothing is touched";
+        folder = TestFolder("e2e-workingfolder");
+        WriteDword(kSettingsKey, "CheckFiles", 0);
+        WriteDword(kSettingsKey, "CheckFolders", 0);
+    }
+    void TearDown() override
+    {
+        EmptyTestDrive("D:");
+        ProgramTest::TearDown();
+    }
+    static std::string EventLogPath() { return Environment("APPDATA") + "\\VantrelEvtLog.txt"; }
+    // The reports in the run's event log that name path: its lines other than
+    // the traces, which start with their step tag ("[2.1] ...").
+    static int ReportsNaming(const std::string& log, const std::string& path)
+    {
+        int count = 0;
+        std::istringstream lines(log);
+        for (std::string line; std::getline(lines, line);)
+            if (!line.empty() && line[0] != '[' && line.find("\"" + path + "\"") != std::string::npos)
+                ++count;
+        return count;
+    }
+    // A folder of files of size bytes each.
+    static void MakeTree(const std::string& root, int files, size_t size = 3000)
+    {
+        ::CreateDirectoryA(root.c_str(), nullptr);
+        for (int i = 0; i < files; ++i)
+            WriteWholeFile(root + "\\f" + std::to_string(i) + ".txt", std::string(size, 'x'));
+    }
+
+    std::string folder;
+};
+
+// Each job, and the start-up's removal of the previous activity log, on a
+// drive whose working folder holds what the program never put there.
+TEST_F(WorkingFolderE2ETest, AFolderNamedShredderThatTheProgramDidNotFillComesThroughEveryJob)
+{
+    struct Case {
+        const char* name;
+        std::string working;
+        std::string item;  // the file, the folder, or the previous activity log
+        enum { File, Folder, OldLog } job;
+    };
+    const Case cases[] = {
+        {"a file job on D:", "D:\\Shredder", "D:\\one.txt", Case::File},
+        {"a folder job on D:", "D:\\Shredder", "D:\\dir", Case::Folder},
+        {"the previous log on D:", "D:\\Shredder", "D:\\old.log", Case::OldLog},
+        {"a file job on C:", WorkingFolder(), folder + "\\c.txt", Case::File},
+        {"a folder job on C:", WorkingFolder(), folder + "\\cdir", Case::Folder},
+        {"the previous log on C:", WorkingFolder(), folder + "\\old.log", Case::OldLog},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(EmptyTestDrive("D:"));
+        EmptyFolder(WorkingFolder());
+        MakeForeignFiles(c.working);
+        if (c.job == Case::Folder)
+            MakeTree(c.item, 3);
+        else
+            WriteWholeFile(c.item, std::string(3000, 'x'));
+        ::DeleteFileA(EventLogPath().c_str());
+        WriteDword(kSettingsKey, "CheckLog", c.job == Case::OldLog);
+        WriteText(kSettingsKey, "LogFilename", c.job == Case::OldLog ? c.item : folder + "\\activity.txt");
+
+        if (c.job == Case::OldLog) {
+            Vantrel program;
+            ASSERT_NE(program.MainWindow(), nullptr);
+            EXPECT_FALSE(Exists(c.item));
+            program.ClickAsync(IDOK);
+            EXPECT_EQ(program.WaitForExit(), 0u);
+        } else {
+            Vantrel program("+l " + c.item);
+            EXPECT_EQ(program.WaitForExit(20000), 0u);
+            EXPECT_FALSE(Exists(c.item));
+            // Each entry that stays is reported once, where the job met it.
+            std::string log = ReadWholeFile(EventLogPath());
+            for (const char* name : kForeignTop)
+                EXPECT_EQ(ReportsNaming(log, c.working + "\\" + name), 1) << name << "\n" << log;
+        }
+        ExpectForeignFilesAlone(c.working);
+    }
+}
+
+// A run ended in the middle of a folder job leaves its files in the working
+// folder, under temporary names, partly overwritten: the next job on the
+// drive shreds them, and leaves all else there as it was.
+TEST_F(WorkingFolderE2ETest, WhatARunKilledInTheMiddleOfAFolderJobLeftIsShreddedByTheNextJob)
+{
+    MakeForeignFiles("D:\\Shredder");
+    MakeTree("D:\\big", 20);
+    // Ten blocks of 35 passes each: time enough to find it in the working folder.
+    WriteWholeFile("D:\\big\\large.bin", std::string(10 * 1024000, 'L'));
+    WriteWholeFile("D:\\next.txt", std::string(3000, 'n'));
+    WriteDword(kSettingsKey, "OverWrites", 35);
+
+    std::vector<std::string> leftovers;
+    bool ended = false;
+    {
+        Vantrel killed("D:\\big");
+        ASSERT_TRUE(WaitUntil(
+            [&] {
+                std::vector<std::string> files;
+                ListTree("D:\\Shredder", files);
+                std::vector<std::string> theirs;
+                for (const std::string& file : files)
+                    if (std::find_if(std::begin(kForeignFiles), std::end(kForeignFiles), [&](const char* name) {
+                            return file == std::string("D:\\Shredder\\") + name;
+                        }) == std::end(kForeignFiles))
+                        theirs.push_back(file);
+                if (theirs.empty())
+                    return false;
+                ended = EndProcess(killed.Pid());
+                leftovers = theirs;
+                return true;
+            },
+            60000));
+        ASSERT_TRUE(ended);
+    }
+    // What the run left: its own files below the working folder, named by it.
+    std::vector<std::string> files;
+    ListTree("D:\\Shredder", files);
+    size_t left = 0;
+    for (const std::string& file : leftovers)
+        left += std::count(files.begin(), files.end(), file);
+    ASSERT_GT(left, 0u) << "the run was ended after its files had left the working folder";
+    std::vector<std::string> unshredded = FilesIn("D:\\big");
+    ASSERT_FALSE(unshredded.empty());
+
+    ::DeleteFileA(EventLogPath().c_str());
+    WriteDword(kSettingsKey, "OverWrites", 1);
+    Vantrel next("+l D:\\next.txt");
+    EXPECT_EQ(next.WaitForExit(20000), 0u);
+    EXPECT_FALSE(Exists("D:\\next.txt"));
+    ExpectForeignFilesAlone("D:\\Shredder");
+    // Each leftover went through the passes before it was deleted.
+    std::string log = ReadWholeFile(EventLogPath());
+    for (const std::string& file : leftovers) {
+        if (std::count(files.begin(), files.end(), file) == 0)
+            continue;
+        std::string name = file.substr(file.rfind('\\'));
+        EXPECT_NE(log.find(name + "\" is a file\r\n"), std::string::npos) << file << "\n" << log;
+    }
+    // The run's own folder, with what it did not reach, is the user's still.
+    EXPECT_EQ(FilesIn("D:\\big"), unshredded);
+}
+
+// A second run on the drive while a folder job works: started again and
+// again, each run ends by itself with its paths shredded, and so does the
+// first, which nothing of the others' disturbs.
+TEST_F(WorkingFolderE2ETest, TwoRunsAtOnceOnOneDriveBothEndWithWhatTheyWereGivenShredded)
+{
+    MakeTree("D:\\big", 1500);
+    ::CreateDirectoryA("D:\\req2", nullptr);
+    WriteDword(kSettingsKey, "OverWrites", 3);
+
+    Vantrel first("D:\\big");
+    // Under way: a mirror folder in the working folder.
+    ASSERT_TRUE(WaitUntil(
+        [] {
+            std::vector<std::string> files, folders;
+            ListTree("D:\\Shredder", files, &folders);
+            return folders.size() >= 2 || (folders.size() == 1 && !files.empty());
+        },
+        60000));
+    std::vector<std::unique_ptr<Vantrel>> seconds;
+    std::vector<std::string> items;
+    for (int i = 0; i < 6; ++i) {
+        std::string item = "D:\\req2\\item" + std::to_string(i);
+        if (i % 2 == 0)
+            WriteWholeFile(item, std::string(3000, 's'));
+        else
+            MakeTree(item, 3);
+        items.push_back(item);
+        seconds.emplace_back(new Vantrel(item));
+        // The next starts once this one's job is done.
+        EXPECT_TRUE(WaitUntil([&] { return !Exists(item); }, 30000)) << item;
+    }
+    // The first was still at work all along.
+    EXPECT_EQ(first.WaitForExit(0), static_cast<DWORD>(STILL_ACTIVE))
+        << "the folder job ended too soon to meet the others";
+    for (size_t i = 0; i < seconds.size(); ++i)
+        EXPECT_EQ(seconds[i]->WaitForExit(20000), 0u) << items[i];
+    EXPECT_EQ(first.WaitForExit(120000), 0u);
+    EXPECT_FALSE(Exists("D:\\big"));
+    EXPECT_THAT(FilesIn("D:\\req2"), testing::IsEmpty());
+    EXPECT_FALSE(Exists("D:\\Shredder"));
+}
+
+}  // namespace
