@@ -83,13 +83,46 @@ void ApplySwitchToken(const char* token)
     }
 }
 
-// Shreds the paths from token on, in order; FALSE at the first one not found,
-// whose followers are left alone.
+// The last part of a typed path, the separators after it aside, is "." or
+// "..": it names a folder only by where the path stands, the current folder
+// or the one above, and a slip of the keyboard makes it.
+bool EndsInDots(const char* token)
+{
+    std::string path = WithoutTrailingSeparators(token);
+    std::string::size_type separator = path.find_last_of("\\/");
+    std::string::size_type start = separator != std::string::npos ? separator + 1 : RootLength(path.c_str());
+    std::string last = path.substr(start);
+    return last == "." || last == "..";
+}
+
+// The entry that a typed path names: a folder may be typed with the separator
+// that a shell's completion writes after it, a file may not.
+bool FindTyped(const char* token, CFileFind& finder)
+{
+    std::string path = WithoutTrailingSeparators(token);
+    return FindEntry(path.c_str(), finder) && (path == token || finder.IsDirectory());
+}
+
+// Shreds the paths from token on, in order; FALSE at the first one not found
+// or refused, whose followers are left alone.
 BOOL ShredPaths(char* token)
 {
     for (; token != nullptr; token = NextArg(nullptr)) {
+        if (!TypedExactly(token) || !IsExactPath(token)) {
+            ReportNotFound(token);
+            return FALSE;
+        }
+        if (IsDriveRoot(token)) {
+            ReportError("Error: \"%s\" is a drive root: the command line does not shred a whole drive "
+                        "(its free space is shredded with Shred Freespace).", token);
+            return FALSE;
+        }
+        if (EndsInDots(token)) {
+            ReportError("Error: \"%s\" ends in \".\" or \"..\": name the folder itself.", token);
+            return FALSE;
+        }
         CFileFind finder;
-        if (!TypedExactly(token) || !FindEntry(token, finder)) {
+        if (!FindTyped(token, finder)) {
             ReportNotFound(token);
             return FALSE;
         }

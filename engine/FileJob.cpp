@@ -60,7 +60,8 @@ void ShredFile(const char* path)
     if (path == nullptr)
         return;
     CJobLock job;
-    if (!IsExactPath(path)) {
+    // A file's path never ends in a separator: "D:\req\" opens the folder req.
+    if (!IsExactPath(path) || strchr("\\/", path[strlen(path) - 1]) != nullptr) {
         ReportNotFound(path);
         return;
     }

@@ -61,16 +61,6 @@ bool IsWithin(const char* path, const char* folder)
     return strncmp(item, outer, length) == 0 && (item[length] == '\0' || item[length] == '\\');
 }
 
-// A drive root ("D:", "\\server\share", or "" for the current drive's),
-// given without its trailing backslash: it can be neither renamed nor removed.
-bool IsDriveRoot(const char* folder)
-{
-    if (folder[0] == '\0')
-        return true;
-    char drive[MAX_PATH], dir[256], fname[256], ext[256];
-    return SplitPathUNC(folder, drive, dir, fname, ext) && dir[0] == '\0' && fname[0] == '\0' && ext[0] == '\0';
-}
-
 enum Holding { HoldsNothing, HoldsEntries, NotListed };
 
 // Whether the folder holds anything but the dot entries, whatever its name:
@@ -120,13 +110,12 @@ void ProcessDir(const char* path)
     if (theDlg.GetCheckFolders() != 0 && ProcessDirDepth == 1 && !ConfirmShred("Confirm Folder Shred", name))
         return;
     // Renamed and removed without its trailing backslash: with it, the
-    // folder's parent would be the folder itself.
+    // folder's parent would be the folder itself. A drive root can be
+    // neither renamed nor removed.
     char folder[MAX_PATH];
-    snprintf(folder, sizeof folder, "%s", path);
-    for (size_t length = strlen(folder); length > 0 && folder[length - 1] == '\\';)
-        folder[--length] = '\0';
-    bool root = IsDriveRoot(folder);
-    if (IsRootPath(path) || root) {
+    snprintf(folder, sizeof folder, "%s", WithoutTrailingSeparators(path).c_str());
+    bool root = IsDriveRoot(folder) != FALSE;
+    if (root) {
         if (ShowMessage("Confirm Folder Shred", MB_YESNO | MB_ICONWARNING | MB_DEFBUTTON2,
                         "To shred the entire disk select 'Shred Freespace'.\n\n"
                         "Are you sure that you want to shred root folder '%s' ?", path) == IDNO) {
@@ -250,15 +239,19 @@ void ShredFolder(const char* path)
         ReportNotFound(path);
         return;
     }
+    // "D:\req\" names the folder req: the job goes by that folder's own name,
+    // in its question and logs as in its listings (a search in "\\?\D:\req\\*.*"
+    // finds nothing: behind "\\?\" the system takes a path as written).
+    std::string folder = WithoutTrailingSeparators(path);
     // A refusal leaves what was asked for: the box says why.
-    if (isInQuellnook(path)) {
+    if (isInQuellnook(folder.c_str())) {
         CountLeft();
         ShowMessage("Quellnook", MB_ICONWARNING,
                     "The item, %s, cannot be shredded because it is in a Quellnook folder. "
-                    "To shred this item, rename the Quellnook folder.", path);
+                    "To shred this item, rename the Quellnook folder.", folder.c_str());
         return;
     }
-    if (isQuellnook(path)) {
+    if (isQuellnook(folder.c_str())) {
         CountLeft();
         return;
     }
@@ -271,20 +264,20 @@ void ShredFolder(const char* path)
     // The working folder holds the jobs' own folders, this one's and other
     // runs': a walk of it would shred their files from under them.
     char working[MAX_PATH];
-    WorkingFolderOf(path, working);
-    if (IsWithin(path, working)) {
+    WorkingFolderOf(folder.c_str(), working);
+    if (IsWithin(folder.c_str(), working)) {
         CountLeft();
         ShowMessage("Shredder", MB_OK | MB_ICONWARNING,
                     "The item, %s, cannot be shredded because it is the working folder of Vantrel "
-                    "or lies inside it.", path);
+                    "or lies inside it.", folder.c_str());
         return;
     }
     LogStart();
-    TargPathCreate(path);
-    int64_t size = GetDirSize(path);
+    TargPathCreate(folder.c_str());
+    int64_t size = GetDirSize(folder.c_str());
     BytesTotal = size >= 1 ? size : 1;
     ProgressInit();
-    ProcessDir(path);
+    ProcessDir(folder.c_str());
     ShowCurrentFileNow("");
     theDlg.SetDlgItemText(IDC_CURRENT_FOLDER, "");
     TargPathRemove();

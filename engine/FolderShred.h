@@ -15,7 +15,8 @@ extern int ProcessDirDepth;
 // running job): refuses a protected folder and the working folder, deletes
 // the drive's "Shredder" folder plainly when it is asked for as X:\Shredder\,
 // else starts the log, makes the working folder, walks the folder, removes
-// the working folder, shows the progress complete and closes the log.
+// the working folder, shows the progress complete and closes the log. A
+// folder given with separators after its name ("D:\req\") is that folder.
 void ShredFolder(const char* path);
 
 // Walks one folder (at most 259 characters): every file shredded, every

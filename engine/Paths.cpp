@@ -23,6 +23,32 @@ const char* SysErrorText(DWORD code)
     return SysErrorTexts.TextOfValue(static_cast<int32_t>(code));
 }
 
+bool IsSeparator(char c)
+{
+    return c == '\\' || c == '/';
+}
+
+// Where the part of path that begins at at ends: at the next separator, or
+// at the end.
+size_t PartEnd(const char* path, size_t at)
+{
+    while (path[at] != '\0' && !IsSeparator(path[at]))
+        ++at;
+    return at;
+}
+
+// The names that Windows keeps for devices, in upper case, and those of the
+// ports, which a number follows.
+const wchar_t* const kDevices[] = {L"CON", L"PRN", L"AUX", L"NUL", L"CONIN$", L"CONOUT$"};
+const wchar_t* const kPorts[] = {L"COM", L"LPT"};
+
+// Windows reads the superscripts of code page 1252 as digits in a port's
+// name: "COM¹" is COM1.
+bool IsPortNumber(wchar_t c)
+{
+    return (c >= L'1' && c <= L'9') || c == L'\u00b9' || c == L'\u00b2' || c == L'\u00b3';
+}
+
 }  // namespace
 
 BOOL SplitPath(const char* path, char* drive, char* dir, char* fname, char* ext)
@@ -142,6 +168,75 @@ BOOL IsDots(const char* path)
     return length >= 3 && path[length - 1] == '.' && path[length - 2] == '.' && path[length - 3] == '\\';
 }
 
+size_t RootLength(const char* path)
+{
+    if (path == nullptr)
+        return 0;
+    size_t at = 0;
+    if (IsSeparator(path[0]) && IsSeparator(path[1])) {
+        bool share = true;
+        at = 2;
+        if ((path[2] == '?' || path[2] == '.') && IsSeparator(path[3])) {
+            share = _strnicmp(path + 4, "UNC", 3) == 0 && IsSeparator(path[7]);
+            at = share ? 8 : PartEnd(path, 4);  // the volume: "D:", "Volume{...}"
+        }
+        if (share) {
+            at = PartEnd(path, at);  // the server
+            if (IsSeparator(path[at]))
+                at = PartEnd(path, at + 1);  // the share
+        }
+    } else if (isalpha(static_cast<unsigned char>(path[0])) && path[1] == ':') {
+        at = 2;
+    } else if (!IsSeparator(path[0])) {
+        return 0;
+    }
+    return IsSeparator(path[at]) ? at + 1 : at;
+}
+
+BOOL IsDriveRoot(const char* path)
+{
+    size_t root = RootLength(path);
+    if (root == 0)
+        return FALSE;
+    for (const char* c = path + root; *c != '\0'; ++c)
+        if (!IsSeparator(*c))
+            return FALSE;
+    return TRUE;
+}
+
+std::string WithoutTrailingSeparators(const char* path)
+{
+    std::string folder = path != nullptr ? path : "";
+    size_t root = RootLength(path);
+    while (folder.size() > root && IsSeparator(folder.back()))
+        folder.pop_back();
+    return folder;
+}
+
+BOOL IsDeviceName(const char* name)
+{
+    std::wstring wide;
+    if (name == nullptr || !AnsiToWide(name, wide))
+        return FALSE;
+    size_t start = wide.find_first_not_of(L' ');
+    if (start == std::wstring::npos)
+        return FALSE;
+    size_t end = wide.find_first_of(L".:");
+    std::wstring base = wide.substr(start, end == std::wstring::npos ? std::wstring::npos : end - start);
+    base.erase(base.find_last_not_of(L' ') + 1);
+    // Only the ASCII letters fold: "ＣＯＮ" (full width) is an ordinary name.
+    for (wchar_t& c : base)
+        if (c >= L'a' && c <= L'z')
+            c = static_cast<wchar_t>(c - L'a' + L'A');
+    for (const wchar_t* device : kDevices)
+        if (base == device)
+            return TRUE;
+    for (const wchar_t* port : kPorts)
+        if (base.size() == 4 && base.compare(0, 3, port) == 0 && IsPortNumber(base[3]))
+            return TRUE;
+    return FALSE;
+}
+
 BOOL IsRootPath(const char* path)
 {
     return path != nullptr && path[0] != '\0' && path[strlen(path) - 1] == '\\';
@@ -199,7 +294,7 @@ BOOL IsExactName(const char* name)
         allDots = allDots && *c == '.';
     }
     char last = name[strlen(name) - 1];
-    return !allDots && last != '.' && last != ' ';
+    return !allDots && last != '.' && last != ' ' && !IsDeviceName(name);
 }
 
 BOOL IsExactPath(const char* path)
@@ -214,12 +309,23 @@ BOOL IsExactPath(const char* path)
         if (*c == ':' && (c != rest + 1 || !isalpha(static_cast<unsigned char>(rest[0]))))
             return FALSE;
     }
-    return TRUE;
+    for (size_t start = 0;;) {
+        size_t end = PartEnd(path, start);
+        if (IsDeviceName(std::string(path + start, end - start).c_str()))
+            return FALSE;
+        if (path[end] == '\0')
+            return TRUE;
+        start = end + 1;
+    }
 }
 
 void ReportNotExact(const char* path)
 {
-    ReportLeft("Warning: \"%s\" left alone - its name is not the exact name of an entry", path);
+    const char* separator = strrchr(path, '\\');
+    if (IsDeviceName(separator != nullptr ? separator + 1 : path))
+        ReportLeft("Warning: \"%s\" left alone - a name Windows keeps for a device", path);
+    else
+        ReportLeft("Warning: \"%s\" left alone - its name is not the exact name of an entry", path);
 }
 
 void ReportNotFound(const char* path)
@@ -273,7 +379,10 @@ int ClassifyEntry(CFileFind& finder, char* out, FileLinks fileLinks)
     CString path = finder.GetFilePath();
     if (!finder.IsNameExact() || !IsExactName(finder.GetFileName())) {
         snprintf(out, kPathSize, "%s", path.GetString());
-        EvtPrint("[2.5] sub entry \"%s\" - its name is not exact", out);
+        if (finder.IsNameExact() && IsDeviceName(finder.GetFileName()))
+            EvtPrint("[2.6] sub entry \"%s\" - a name Windows keeps for a device", out);
+        else
+            EvtPrint("[2.5] sub entry \"%s\" - its name is not exact", out);
         return EntryNotExact;
     }
     if (static_cast<size_t>(path.GetLength()) >= kPathSize) {

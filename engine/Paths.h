@@ -68,19 +68,43 @@ BOOL IsTempName(const char* name);
 // The last component is "." or "..", after a backslash.
 BOOL IsDots(const char* path);
 
+// The length of the root that a path begins with: "D:" (the current folder
+// of drive D:) or "D:\", a lone separator (the current drive's root),
+// "\\server\share\", and each behind "\\?\" or "\\.\" ("\\?\D:\",
+// "\\?\UNC\server\share\"); 0 for a path relative to the current folder.
+size_t RootLength(const char* path);
+// The path names a drive's or a share's root: nothing but separators after
+// its root ("D:", "D:\", "D:/", "\\?\D:\", "\\?\D:", the volume itself).
+BOOL IsDriveRoot(const char* path);
+// The path without the separators that end it: "D:\req\" and "D:\req\\"
+// name the folder req, as "D:\req" does. A root keeps its own, without which
+// it would name something else ("D:" the current folder of drive D:, "\\?\D:"
+// the volume).
+std::string WithoutTrailingSeparators(const char* path);
+
+// A name that Windows reads as a device in whatever folder it stands, so that
+// a path ending in it opens the device and not the entry that a Linux file
+// system holds under that name: its part before the first dot, blanks around
+// it and case aside, is CON, PRN, AUX, NUL, COM1 to COM9 or LPT1 to LPT9 (the
+// superscripts ¹ ² ³ count as digits on Windows), CONIN$ or CONOUT$ ("nul",
+// "aux.c", "Com1.txt", "nul .txt", "COM¹").
+BOOL IsDeviceName(const char* name);
+
 // A name that a path carries to its entry and to no other: not empty, no
 // control character and none of \ / : * ? " < > | (a Linux file system holds
 // such names; a path would read them as separators, streams or a pattern),
-// not all dots, and no trailing dot or blank (a path drops them, and "a." or
-// ".. " names "a" or the folder above).
+// not all dots, no trailing dot or blank (a path drops them, and "a." or
+// ".. " names "a" or the folder above), and no device's name (IsDeviceName).
 BOOL IsExactName(const char* name);
 // A path as typed or picked that can name an entry exactly: no control
-// character and none of * ? " < > |, and a colon only after the drive letter
-// (a "\\?\" prefix aside). Its "." and ".." components the system reads
-// as written. FALSE for a null or empty path.
+// character and none of * ? " < > |, a colon only after the drive letter
+// (a "\\?\" prefix aside), and no part that is a device's name (IsDeviceName:
+// the path opens the device, or leads into a folder that no walk enters). Its
+// "." and ".." components the system reads as written. FALSE for a null or
+// empty path.
 BOOL IsExactPath(const char* path);
 // Reports an entry of a listing whose name is not exact, which the job leaves
-// where it is, with the folders above it.
+// where it is, with the folders above it; a device's name says so.
 void ReportNotExact(const char* path);
 // Reports a typed or picked path that names no entry, or none exactly.
 void ReportNotFound(const char* path);

@@ -1,12 +1,15 @@
-// Names that the ANSI code page cannot spell, and names that no Windows name
-// can be, handed to the jobs as the pickers hand them over (the A calls'
-// spelling) and met in the listings of the walk, the protected-folder search,
-// the size count and the clearing of a working folder. Each case arranges
-// D:, runs one job and compares every entry of D: before and after, byte for
-// byte: only what was asked for and has an exact name may go.
+// Names that the ANSI code page cannot spell, names that no Windows name can
+// be, and names that Windows keeps for devices, handed to the jobs as the
+// pickers hand them over (the A calls' spelling) and met in the listings of
+// the walk, the protected-folder search, the size count and the clearing of a
+// working folder. Each case arranges D:, runs one job and compares every
+// entry of D: before and after, byte for byte: only what was asked for and
+// has an exact name may go. No call of the job names a device's entry: by
+// its path, it would reach the device.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <cstdio>
+#include <cstring>
 #include <memory>
 #include <set>
 #include "Boxes.h"
@@ -14,6 +17,7 @@
 #include "FileJob.h"
 #include "Fixture.h"
 #include "FolderShred.h"
+#include "ImportHook.h"
 #include "Names.h"
 #include "Paths.h"
 #include "VantrelDlg.h"
@@ -22,7 +26,9 @@
 
 namespace {
 
-enum Kind { File, Folder, LinuxFile, LinuxFolder };
+// A device's entry is a file or folder whose name Windows keeps for a device,
+// made as a Linux file system holds it.
+enum Kind { File, Folder, LinuxFile, LinuxFolder, DeviceFile, DeviceFolder };
 
 struct Entry {
     Kind kind;
@@ -49,6 +55,7 @@ std::string BytesOf(const char* path)
 }
 
 const char kNotExact[] = "not the exact name of an entry";
+const char kDevice[] = "a name Windows keeps for a device";
 
 std::vector<NameCase> Cases()
 {
@@ -104,7 +111,64 @@ std::vector<NameCase> Cases()
         {"APickedFileThatIsNotExactIsNotFound",
          {{Folder, "req"}, {File, "req\\ЖЖ"}, {Folder, "req\\ab"}, {File, "req\\ab\\g.txt"}},
          ShredFileJob, "req\\ЖЖ", Western, {}, "not found"},
+        // The part before the first dot, blanks around it and case aside,
+        // names a device; COM¹ to COM³ are COM ports on Windows, not on Wine.
+        {"DeviceNamesInTheWalk",
+         {{Folder, "req"}, {File, "req\\a.txt"}, {DeviceFile, "req\\nul"}, {DeviceFile, "req\\con"},
+          {DeviceFile, "req\\aux.c"}, {DeviceFile, "req\\com1.txt"}, {DeviceFile, "req\\NUL.txt"},
+          {DeviceFile, "req\\lpt1"}, {DeviceFile, "req\\prn.log"}, {DeviceFile, "req\\conin$"},
+          {DeviceFile, "req\\CONOUT$"}, {DeviceFile, "req\\ nul"}, {DeviceFile, "req\\nul .txt"},
+          {DeviceFile, "req\\Com9.tar.gz"}, {DeviceFile, "req\\COM¹.txt"}, {DeviceFile, "req\\lpt³"},
+          {DeviceFolder, "req\\Lpt2"}, {File, "req\\Lpt2\\f.txt"},
+          {File, "req\\console.txt"}, {File, "req\\com10.txt"}, {File, "req\\com0.txt"}, {File, "req\\nul_.txt"},
+          {File, "req\\lpt.log"}, {File, "req\\conin.txt"}, {File, "req\\x.nul"}, {Folder, "req\\sub"},
+          {File, "req\\sub\\b.txt"}},
+         ShredFolderJob, "req", Picked,
+         {"req\\a.txt", "req\\console.txt", "req\\com10.txt", "req\\com0.txt", "req\\nul_.txt", "req\\lpt.log",
+          "req\\conin.txt", "req\\x.nul", "req\\sub"},
+         kDevice},
+        {"DeviceNamesInAWorkingFolder",
+         {{Folder, "Shredder"}, {DeviceFile, "Shredder\\aux"}, {DeviceFile, "Shredder\\com2.tmp"},
+          {DeviceFolder, "Shredder\\prn"}, {File, "Shredder\\prn\\old.txt"}, {Folder, "Shredder\\s1"},
+          {File, "Shredder\\s1\\old.txt"}, {File, "f.txt"}},
+         ShredFileJob, "f.txt", Picked, {"f.txt", "Shredder\\s1"}, kDevice},
+        // The protected-folder search does not look inside a device's folder
+        // either; the walk leaves it with all it holds.
+        {"AQuellnookFolderInADevicesFolder",
+         {{Folder, "req"}, {File, "req\\a.txt"}, {DeviceFolder, "req\\aux"}, {Folder, "req\\aux\\Quellnook"},
+          {File, "req\\aux\\Quellnook\\q.txt"}},
+         ShredFolderJob, "req", Picked, {"req\\a.txt"}, kDevice},
+        {"APickedDeviceFileIsNotFound",
+         {{Folder, "req"}, {DeviceFile, "req\\nul"}, {File, "req\\a.txt"}}, ShredFileJob, "req\\nul", Picked, {},
+         "not found"},
+        // The system's look-up finds a device where no such file is.
+        {"APickedDeviceNameWithNoFileIsNotFound",
+         {{Folder, "req"}, {File, "req\\a.txt"}}, ShredFileJob, "req\\Com1.txt", Picked, {}, "not found"},
+        {"APickedDevicesFolderIsNotFound",
+         {{Folder, "req"}, {DeviceFolder, "req\\con"}, {File, "req\\con\\f.txt"}}, ShredFolderJob, "req\\con",
+         Picked, {}, "not found"},
+        {"APickedFileInADevicesFolderIsNotFound",
+         {{Folder, "req"}, {DeviceFolder, "req\\con"}, {File, "req\\con\\f.txt"}}, ShredFileJob,
+         "req\\con\\f.txt", Picked, {}, "not found"},
     };
+}
+
+std::string LastPart(const std::string& path)
+{
+    return path.substr(path.find_last_of('\\') + 1);
+}
+
+// The path holds name as one of its parts.
+bool HasPart(const std::string& path, const std::string& name)
+{
+    for (std::string::size_type start = 0;;) {
+        std::string::size_type end = path.find_first_of("\\/", start);
+        if (path.compare(start, end == std::string::npos ? std::string::npos : end - start, name) == 0)
+            return true;
+        if (end == std::string::npos)
+            return false;
+        start = end + 1;
+    }
 }
 
 void PrintTo(const NameCase& c, std::ostream* out)
@@ -171,9 +235,9 @@ TEST_P(ExactNamesTest, OnlyWhatWasAskedForAndHasAnExactNameIsShredded)
         bool fromLinux = entry.kind == LinuxFile || entry.kind == LinuxFolder;
         std::string folder = path.substr(0, fromLinux ? path.find('\\', 3) : path.find_last_of('\\'));
         std::string name = path.substr(folder.size() + 1);
-        if (entry.kind == File)
+        if (entry.kind == File || entry.kind == DeviceFile)
             WriteFileW(path, BytesOf(entry.path));
-        else if (entry.kind == Folder)
+        else if (entry.kind == Folder || entry.kind == DeviceFolder)
             MakeFolderW(path);
         else if (entry.kind == LinuxFile)
             ASSERT_TRUE(MakeFileFromLinux(folder, name, BytesOf(entry.path))) << entry.path;
@@ -184,12 +248,25 @@ TEST_P(ExactNamesTest, OnlyWhatWasAskedForAndHasAnExactNameIsShredded)
     std::string request = std::string("D:\\") + c.request;
     std::string handed = c.spelling == Picked ? InCodePage(request) : InWestern(request);
 
+    std::vector<std::string> named;
     RunBounded([&] {
+        NamedCallRecorder calls;
         if (c.job == ShredFileJob)
             ShredFile(handed.c_str());
         else
             ShredFolder(handed.c_str());
+        named = calls.Paths();
     });
+    // Neither a device's entry nor a request not found is reached by name.
+    std::vector<std::string> untouched;
+    for (const Entry& entry : c.entries)
+        if (entry.kind == DeviceFile || entry.kind == DeviceFolder)
+            untouched.push_back(LastPart(entry.path));
+    if (strcmp(c.report, "not found") == 0)
+        untouched.push_back(LastPart(c.request));
+    for (const std::string& name : untouched)
+        for (const std::string& path : named)
+            EXPECT_FALSE(HasPart(path, name)) << path << " names " << name;
 
     DriveContent expected;
     for (const auto& entry : before)

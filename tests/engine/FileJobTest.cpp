@@ -196,6 +196,21 @@ TEST_F(FileJobTest, AMissingFileStillRunsTheJob)
     EXPECT_THAT(texts, Not(Contains(HasSubstr("Shredded file"))));
 }
 
+// A file job is never given a folder: a path that ends in a separator names
+// one, or none ("D:\docs\a.txt\"), and is not found. Nothing of it changes.
+TEST_F(FileJobTest, APathEndingInASeparatorIsNotFound)
+{
+    WriteWholeFile("D:\\docs\\a.txt", "a");
+    for (const char* path : {"D:\\docs\\", "D:\\docs/", "D:\\docs\\a.txt\\"}) {
+        SCOPED_TRACE(path);
+        Job(path);
+        EXPECT_THAT(log->Lines(), Contains(std::string("Error: \"") + path + "\" not found."));
+        EXPECT_THAT(log->Lines(), Not(Contains(HasSubstr("ProcessFile"))));
+        EXPECT_THAT(FilesIn("D:\\docs"), ElementsAre("a.txt"));
+        EXPECT_EQ(ReadWholeFile("D:\\docs\\a.txt"), "a");
+    }
+}
+
 TEST_F(FileJobTest, ALinkToAFileIsRemovedAndWhatItPointsToKept)
 {
     WriteWholeFile("D:\\target.txt", "keep me");

@@ -685,7 +685,7 @@ TEST_F(FolderShredTest, ADriveRootIsAskedAboutWithNoAsTheDefaultThenEmptiedAndLe
     EXPECT_THAT(Reports(), IsEmpty());
 }
 
-TEST_F(FolderShredTest, APathEndingInABackslashOrABareDriveGetsTheRootQuestionAfterTheFolderQuestion)
+TEST_F(FolderShredTest, ABareDriveGetsTheRootQuestionAndAFolderWithItsBackslashIsThatFolder)
 {
     MakeTree();
     {
@@ -697,16 +697,15 @@ TEST_F(FolderShredTest, APathEndingInABackslashOrABareDriveGetsTheRootQuestionAf
         EXPECT_THAT(no.Seen()[0].text, HasSubstr("Are you sure that you want to shred root folder 'D:' ?"));
         EXPECT_THAT(FilesIn("D:"), ElementsAre("w"));
     }
-    // An ordinary folder named with its backslash: the folder question, then
-    // the root question; it is renamed and removed as the folder itself.
+    // An ordinary folder named with its backslash is no root: the folder
+    // question alone, by the folder's own name, and the folder is renamed and
+    // removed as itself.
     theDlg.check_folders = 1;
     BoxAnswerer yes;
     yes.Answer("Confirm Folder Shred", IDYES);
     Job("D:\\w\\");
-    ASSERT_EQ(yes.Seen().size(), 2u);
-    // A look-up of the name with its backslash finds nothing: the path as given.
-    EXPECT_EQ(yes.Seen()[0].text, "Are you sure that you want to shred 'D:\\w\\' ?");
-    EXPECT_THAT(yes.Seen()[1].text, HasSubstr("Are you sure that you want to shred root folder 'D:\\w\\' ?"));
+    ASSERT_EQ(yes.Seen().size(), 1u);
+    EXPECT_EQ(yes.Seen()[0].text, "Are you sure that you want to shred 'w' ?");
     EXPECT_THAT(FilesIn("D:"), IsEmpty());
     EXPECT_THAT(Reports(), IsEmpty());
 }

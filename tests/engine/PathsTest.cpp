@@ -189,6 +189,47 @@ TEST_F(PathsTest, DotsAndRoots)
     EXPECT_FALSE(IsRootPath(""));
 }
 
+// A drive's or a share's root, in every spelling, and nothing below one; the
+// separators after a folder go, a root's own stays ("\\?\D:" is the volume).
+TEST_F(PathsTest, DriveRootsAndTrailingSeparators)
+{
+    for (const char* root : {"D:", R"(D:\)", "D:/", R"(D:\\)", R"(\\?\D:)", R"(\\?\D:\)", R"(\\.\D:\)",
+                             R"(\\server\share)", R"(\\server\share\)", R"(//server/share/)",
+                             R"(\\?\UNC\server\share\)", R"(\)", "/"})
+        EXPECT_TRUE(IsDriveRoot(root)) << root;
+    for (const char* path : {"", "req", "D:req", R"(D:\req)", R"(D:\req\)", R"(\req)", R"(\\?\D:\req)",
+                             R"(\\server\share\req)", R"(\\?\UNC\server\share\req\)", R"(D:\..)"})
+        EXPECT_FALSE(IsDriveRoot(path)) << path;
+
+    const std::pair<const char*, const char*> trimmed[] = {
+        {R"(D:\req\)", R"(D:\req)"}, {R"(D:\req\\)", R"(D:\req)"}, {R"(D:\req/)", R"(D:\req)"},
+        {R"(\\?\D:\req\)", R"(\\?\D:\req)"}, {R"(D:\req)", R"(D:\req)"}, {"req\\", "req"},
+        {R"(D:\)", R"(D:\)"}, {R"(D:\\)", R"(D:\)"}, {"D:", "D:"}, {R"(\\?\D:\)", R"(\\?\D:\)"},
+        {R"(\\server\share\)", R"(\\server\share\)"}, {R"(\)", R"(\)"}, {"", ""},
+    };
+    for (const auto& c : trimmed)
+        EXPECT_EQ(WithoutTrailingSeparators(c.first), c.second) << c.first;
+}
+
+// The part before the first dot, blanks around it and case aside, names the
+// device; a digit on Windows includes the superscripts of code page 1252.
+TEST_F(PathsTest, DeviceNames)
+{
+    for (const char* name : {"nul", "CON", "Aux", "prn", "com1", "COM9", "lpt1", "LPT9", "conin$", "CONOUT$",
+                             "nul.txt", "aux.c", "com1.tar.gz", " nul", "nul .txt", "  lpt2  .log", "COM¹",
+                             "lpt³.txt", "Com²"})
+        EXPECT_TRUE(IsDeviceName(name)) << name;
+    for (const char* name : {"nul_", "console", "com0", "com10", "lpt", "conin", "x.nul", ".nul", "com 1",
+                             "ＣＯＮ", "ＮＵＬ.txt", "COM⁴", "coM1x", ""})
+        EXPECT_FALSE(IsDeviceName(name)) << name;
+    EXPECT_FALSE(IsExactName("aux.c"));
+    EXPECT_FALSE(IsExactPath(R"(D:\req\nul)"));
+    EXPECT_FALSE(IsExactPath(R"(D:\con\a.txt)"));
+    EXPECT_FALSE(IsExactPath(R"(\\?\D:\req\Com1.txt)"));
+    EXPECT_FALSE(IsExactPath("prn"));
+    EXPECT_TRUE(IsExactPath(R"(D:\console\nul_.txt)"));
+}
+
 TEST_F(PathsTest, DisplayPathSpellsTheLastComponentAsStored)
 {
     MakeFolder("D:\\TEMP");

@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <mutex>
 
 void* HookImport(const char* functionName, void* replacement)
 {
@@ -120,4 +121,134 @@ bool LockAskRecorder::AskedBy(DWORD threadId) const
 bool LockAskRecorder::Installed() const
 {
     return realEnterCriticalSection != nullptr;
+}
+
+namespace {
+
+std::mutex namedCallsMutex;
+std::vector<std::string> namedCalls;
+
+void RecordName(const char* path)
+{
+    std::lock_guard<std::mutex> lock(namedCallsMutex);
+    namedCalls.push_back(path != nullptr ? path : "");
+}
+
+void RecordName(const wchar_t* path)
+{
+    char utf8[4 * MAX_PATH] = "";
+    if (path != nullptr)
+        ::WideCharToMultiByte(CP_UTF8, 0, path, -1, utf8, sizeof utf8, nullptr, nullptr);
+    RecordName(utf8);
+}
+
+// The function that the hook replaced, one for each hook.
+template <auto hook>
+decltype(hook) Real = nullptr;
+
+HANDLE WINAPI NamedCreateFileA(LPCSTR name, DWORD access, DWORD share, LPSECURITY_ATTRIBUTES security,
+                               DWORD disposition, DWORD flags, HANDLE templateFile)
+{
+    RecordName(name);
+    return Real<&NamedCreateFileA>(name, access, share, security, disposition, flags, templateFile);
+}
+BOOL WINAPI NamedDeleteFileA(LPCSTR name)
+{
+    RecordName(name);
+    return Real<&NamedDeleteFileA>(name);
+}
+BOOL WINAPI NamedMoveFileExA(LPCSTR from, LPCSTR to, DWORD flags)
+{
+    RecordName(from);
+    RecordName(to);
+    return Real<&NamedMoveFileExA>(from, to, flags);
+}
+BOOL WINAPI NamedSetFileAttributesA(LPCSTR name, DWORD attributes)
+{
+    RecordName(name);
+    return Real<&NamedSetFileAttributesA>(name, attributes);
+}
+DWORD WINAPI NamedGetFileAttributesA(LPCSTR name)
+{
+    RecordName(name);
+    return Real<&NamedGetFileAttributesA>(name);
+}
+BOOL WINAPI NamedGetFileAttributesExA(LPCSTR name, GET_FILEEX_INFO_LEVELS level, LPVOID info)
+{
+    RecordName(name);
+    return Real<&NamedGetFileAttributesExA>(name, level, info);
+}
+BOOL WINAPI NamedRemoveDirectoryA(LPCSTR name)
+{
+    RecordName(name);
+    return Real<&NamedRemoveDirectoryA>(name);
+}
+BOOL WINAPI NamedCreateDirectoryA(LPCSTR name, LPSECURITY_ATTRIBUTES security)
+{
+    RecordName(name);
+    return Real<&NamedCreateDirectoryA>(name, security);
+}
+HANDLE WINAPI NamedFindFirstFileA(LPCSTR name, LPWIN32_FIND_DATAA found)
+{
+    RecordName(name);
+    return Real<&NamedFindFirstFileA>(name, found);
+}
+HANDLE WINAPI NamedFindFirstFileW(LPCWSTR name, LPWIN32_FIND_DATAW found)
+{
+    RecordName(name);
+    return Real<&NamedFindFirstFileW>(name, found);
+}
+
+template <auto hook>
+void Hook(const char* name)
+{
+    Real<hook> = reinterpret_cast<decltype(hook)>(HookImport(name, reinterpret_cast<void*>(hook)));
+}
+
+template <auto hook>
+void Unhook(const char* name)
+{
+    if (Real<hook> != nullptr)
+        HookImport(name, reinterpret_cast<void*>(Real<hook>));
+    Real<hook> = nullptr;
+}
+
+}  // namespace
+
+NamedCallRecorder::NamedCallRecorder()
+{
+    {
+        std::lock_guard<std::mutex> lock(namedCallsMutex);
+        namedCalls.clear();
+    }
+    Hook<&NamedCreateFileA>("CreateFileA");
+    Hook<&NamedDeleteFileA>("DeleteFileA");
+    Hook<&NamedMoveFileExA>("MoveFileExA");
+    Hook<&NamedSetFileAttributesA>("SetFileAttributesA");
+    Hook<&NamedGetFileAttributesA>("GetFileAttributesA");
+    Hook<&NamedGetFileAttributesExA>("GetFileAttributesExA");
+    Hook<&NamedRemoveDirectoryA>("RemoveDirectoryA");
+    Hook<&NamedCreateDirectoryA>("CreateDirectoryA");
+    Hook<&NamedFindFirstFileA>("FindFirstFileA");
+    Hook<&NamedFindFirstFileW>("FindFirstFileW");
+}
+
+NamedCallRecorder::~NamedCallRecorder()
+{
+    Unhook<&NamedCreateFileA>("CreateFileA");
+    Unhook<&NamedDeleteFileA>("DeleteFileA");
+    Unhook<&NamedMoveFileExA>("MoveFileExA");
+    Unhook<&NamedSetFileAttributesA>("SetFileAttributesA");
+    Unhook<&NamedGetFileAttributesA>("GetFileAttributesA");
+    Unhook<&NamedGetFileAttributesExA>("GetFileAttributesExA");
+    Unhook<&NamedRemoveDirectoryA>("RemoveDirectoryA");
+    Unhook<&NamedCreateDirectoryA>("CreateDirectoryA");
+    Unhook<&NamedFindFirstFileA>("FindFirstFileA");
+    Unhook<&NamedFindFirstFileW>("FindFirstFileW");
+}
+
+std::vector<std::string> NamedCallRecorder::Paths() const
+{
+    std::lock_guard<std::mutex> lock(namedCallsMutex);
+    return namedCalls;
 }

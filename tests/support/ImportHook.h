@@ -3,6 +3,8 @@
 // (beeps, for one) that leave no other trace.
 #pragma once
 #include <windows.h>
+#include <string>
+#include <vector>
 
 // Returns the function that was imported before, or null when the program
 // imports no function of that name.
@@ -32,4 +34,18 @@ public:
     LockAskRecorder& operator=(const LockAskRecorder&) = delete;
     bool Installed() const;
     bool AskedBy(DWORD threadId) const;
+};
+
+// Records, while it lives, the path of every call of the program that
+// reaches a file or folder by its name: an open, an attribute query or
+// change, a rename (both names), a delete, a folder made or removed, a
+// search. Paths of the A calls as given (the program's code page is UTF-8),
+// of the W calls in UTF-8. One recorder at a time.
+class NamedCallRecorder {
+public:
+    NamedCallRecorder();
+    ~NamedCallRecorder();
+    NamedCallRecorder(const NamedCallRecorder&) = delete;
+    NamedCallRecorder& operator=(const NamedCallRecorder&) = delete;
+    std::vector<std::string> Paths() const;
 };

@@ -88,14 +88,27 @@ std::string InWestern(const std::string& utf8)
     return InPage(1252, utf8);
 }
 
+namespace {
+
+// A path that starts with its drive ("D:\a\nul") behind "\\?\", which the
+// system takes as it stands: a name that Windows keeps for a device names a
+// file there, where a plain path opens the device. Any other path as it is.
+std::wstring Verbatim(const std::string& path)
+{
+    std::wstring wide = Wide(path);
+    return wide.size() >= 2 && wide[1] == L':' ? L"\\\\?\\" + wide : wide;
+}
+
+}  // namespace
+
 void MakeFolderW(const std::string& path)
 {
-    ::CreateDirectoryW(Wide(path).c_str(), nullptr);
+    ::CreateDirectoryW(Verbatim(path).c_str(), nullptr);
 }
 
 void WriteFileW(const std::string& path, const std::string& bytes)
 {
-    HANDLE file = ::CreateFileW(Wide(path).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+    HANDLE file = ::CreateFileW(Verbatim(path).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
     if (file == INVALID_HANDLE_VALUE)
         return;
     DWORD written = 0;
@@ -106,7 +119,7 @@ void WriteFileW(const std::string& path, const std::string& bytes)
 DriveContent ContentBelow(const std::string& root)
 {
     DriveContent content;
-    std::wstring wide = Wide(root);
+    std::wstring wide = Verbatim(root);
     if (!wide.empty() && wide.back() != L'\\')
         wide += L'\\';
     Collect(wide, L"", content);

@@ -17,11 +17,15 @@ std::string InCodePage(const std::string& utf8);
 // ignores the program's manifest hands over.
 std::string InWestern(const std::string& utf8);
 
+// Paths that start with their drive are taken as they stand ("\\?\"): a name
+// that Windows keeps for a device ("nul", "com1.txt") is made as a file or
+// folder, as a Linux file system holds it.
 void MakeFolderW(const std::string& path);
 void WriteFileW(const std::string& path, const std::string& bytes);
 
 // Every folder and file below root (root's own name excluded, its marker
-// included): the path below root, then "<folder>" or the file's bytes.
+// included): the path below root, then "<folder>" or the file's bytes. Read
+// as they stand too, so that a name kept for a device is read as a file.
 using DriveContent = std::map<std::string, std::string>;
 DriveContent ContentBelow(const std::string& root);
 // What the two differ in, one line an entry ("gone: ", "changed: ", or
