@@ -311,7 +311,11 @@ BOOL IsExactPath(const char* path)
     }
     for (size_t start = 0;;) {
         size_t end = PartEnd(path, start);
-        if (IsDeviceName(std::string(path + start, end - start).c_str()))
+        std::string part(path + start, end - start);
+        // The system drops a part's trailing dots and blanks, the dot entries
+        // aside: "a.txt." would reach a.txt.
+        bool dropped = !part.empty() && part != "." && part != ".." && (part.back() == '.' || part.back() == ' ');
+        if (dropped || IsDeviceName(part.c_str()))
             return FALSE;
         if (path[end] == '\0')
             return TRUE;

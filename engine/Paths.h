@@ -98,10 +98,11 @@ BOOL IsDeviceName(const char* name);
 BOOL IsExactName(const char* name);
 // A path as typed or picked that can name an entry exactly: no control
 // character and none of * ? " < > |, a colon only after the drive letter
-// (a "\\?\" prefix aside), and no part that is a device's name (IsDeviceName:
-// the path opens the device, or leads into a folder that no walk enters). Its
-// "." and ".." components the system reads as written. FALSE for a null or
-// empty path.
+// (a "\\?\" prefix aside), no part that is a device's name (IsDeviceName:
+// the path opens the device, or leads into a folder that no walk enters), and
+// no part but "." and ".." that ends in a dot or a blank (the system drops
+// them, and "a.txt." would reach a.txt). Its "." and ".." components the
+// system reads as written. FALSE for a null or empty path.
 BOOL IsExactPath(const char* path);
 // Reports an entry of a listing whose name is not exact, which the job leaves
 // where it is, with the folders above it; a device's name says so.

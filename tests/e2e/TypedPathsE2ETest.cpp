@@ -58,6 +58,13 @@ std::vector<TypedCase> TypedForms()
         {"DotDotWithItsBackslash", "D:\\req\\sub\\..\\", {}, Dots("D:\\req\\sub\\..\\"), 0, {}},
         {"DotDotUpToTheRoot", "D:\\req\\..", {}, Dots("D:\\req\\.."), 0, {}},
         {"DotBehindThePrefix", "\\\\?\\D:\\req\\.", {}, Dots("\\\\?\\D:\\req\\."), 0, {}},
+        // The system drops a part's trailing dots and blanks: the file or
+        // folder reached would be one of another name.
+        {"AFileWithATrailingDot", "D:\\req\\a.txt.", {}, NotFound("D:\\req\\a.txt."), 0, {}},
+        {"AFolderWithATrailingBlank", "\"D:\\req\\sub \"", {}, NotFound("D:\\req\\sub "), 0, {}},
+        {"AFolderOfThreeDots", "D:\\req\\sub\\...", {}, NotFound("D:\\req\\sub\\..."), 0, {}},
+        {"AFileInAFolderWithATrailingDot", "D:\\req\\sub.\\b.txt", {}, NotFound("D:\\req\\sub.\\b.txt"), 0,
+         {}},
         {"ADriveRoot", "D:\\", {}, Root("D:\\"), 0, {}},
         {"ABareDrive", "D:", {}, Root("D:"), 0, {}},
         {"ADriveRootWithASlash", "D:/", {}, Root("D:/"), 0, {}},

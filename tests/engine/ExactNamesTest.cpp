@@ -129,9 +129,9 @@ std::vector<NameCase> Cases()
          kDevice},
         {"DeviceNamesInAWorkingFolder",
          {{Folder, "Shredder"}, {DeviceFile, "Shredder\\aux"}, {DeviceFile, "Shredder\\com2.tmp"},
-          {DeviceFolder, "Shredder\\prn"}, {File, "Shredder\\prn\\old.txt"}, {Folder, "Shredder\\s1"},
-          {File, "Shredder\\s1\\old.txt"}, {File, "f.txt"}},
-         ShredFileJob, "f.txt", Picked, {"f.txt", "Shredder\\s1"}, kDevice},
+          {DeviceFolder, "Shredder\\prn"}, {File, "Shredder\\prn\\old.txt"}, {Folder, "Shredder\\s1.1"},
+          {File, "Shredder\\s1.1\\s1.2"}, {File, "f.txt"}},
+         ShredFileJob, "f.txt", Picked, {"f.txt", "Shredder\\s1.1"}, kDevice},
         // The protected-folder search does not look inside a device's folder
         // either; the walk leaves it with all it holds.
         {"AQuellnookFolderInADevicesFolder",

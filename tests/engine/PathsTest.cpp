@@ -153,6 +153,7 @@ TEST_F(PathsTest, TempNamesAreNewAndNamesAsTheyStand)
         char name[260];
         MakeTempName(name);
         EXPECT_TRUE(names.insert(name).second) << name;
+        EXPECT_TRUE(IsTempName(name)) << name;
         EXPECT_EQ(strpbrk(name, "\\/:*?\"<>|"), nullptr) << name;
         if (i < 20) {
             // The file system must store the name as it was given, as a file
@@ -169,6 +170,18 @@ TEST_F(PathsTest, TempNamesAreNewAndNamesAsTheyStand)
             EXPECT_STREQ(found.cFileName, name);
         }
     }
+}
+
+// What the working folder's clearing takes for a stopped run's: the temporary
+// names' form exactly, and nothing a user would likely name a file.
+TEST_F(PathsTest, OnlyTheTemporaryNamesFormIsATempName)
+{
+    for (const char* name : {"s1.1", "s1a4.3", "sffffffff.ffffffff", "s0.0"})
+        EXPECT_TRUE(IsTempName(name)) << name;
+    for (const char* name : {"s1", "s1.", "s.1", "S1.1", "s1.1A", "s1.1.1", "s1.1 ", " s1.1", "sg.1", "s1.g",
+                             "s123456789.1", "s1.123456789", "s1a4.3.txt", "mine.txt", "Shredder", "",
+                             static_cast<const char*>(nullptr)})
+        EXPECT_FALSE(IsTempName(name)) << (name != nullptr ? name : "(null)");
 }
 
 TEST_F(PathsTest, DotsAndRoots)

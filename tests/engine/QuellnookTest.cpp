@@ -168,7 +168,8 @@ TEST_F(QuellnookTest, AFolderThatCannotBeListedHoldsNothingProtected)
 
 // Every spelling of the protected folder that the system takes for it: the
 // file job on a file inside, the folder job on a subfolder and on the folder
-// itself are each refused, and what the folder holds stays.
+// itself are each refused, and what the folder holds stays. A spelling whose
+// trailing dots or blanks the system drops is no exact path: not found.
 TEST_F(QuellnookTest, EverySpellingOfAProtectedFolderIsRefused)
 {
     MakeFolders({"D:\\Quellnook", "D:\\x"});
@@ -181,6 +182,7 @@ TEST_F(QuellnookTest, EverySpellingOfAProtectedFolderIsRefused)
         "D:\\x\\..\\" + std::string(shortName + 3),
     };
     for (const std::string& spelling : spellings) {
+        bool dropped = spelling.back() == '.' || spelling.back() == ' ';
         for (const std::string& item : {spelling + "\\a.txt", spelling + "\\sub", spelling}) {
             ::CreateDirectoryA("D:\\Quellnook", nullptr);
             ::CreateDirectoryA("D:\\Quellnook\\sub", nullptr);
@@ -193,7 +195,10 @@ TEST_F(QuellnookTest, EverySpellingOfAProtectedFolderIsRefused)
                 else
                     ShredFolder(item.c_str());
             });
-            EXPECT_EQ(boxes.Seen().size(), seen + 1) << item;
+            EXPECT_EQ(boxes.Seen().size(), seen + (dropped ? 0 : 1)) << item;
+            if (dropped) {
+                EXPECT_EQ(log->Lines().back(), "Error: \"" + item + "\" not found.");
+            }
             EXPECT_EQ(ReadWholeFile("D:\\Quellnook\\a.txt"), "keep a") << item;
             EXPECT_EQ(ReadWholeFile("D:\\Quellnook\\sub\\b.txt"), "keep b") << item;
         }
