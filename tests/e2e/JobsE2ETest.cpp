@@ -12,21 +12,12 @@ namespace {
 const char kDriveRoot[] = "D:\\";
 const char kFreeSpaceFolder[] = "D:\\Vantrel X Freespace";
 
-class JobsTest : public ProgramTest {
+class JobsTest : public DriveTest {
 protected:
     void SetUp() override
     {
-        ProgramTest::SetUp();
+        DriveTest::SetUp();
         folder = TestFolder("e2e-jobs");
-        ASSERT_TRUE(EmptyTestDrive("D:")) << "D: is no drive of the test rig's: nothing is touched";
-        // No questions unless a test asks for them.
-        WriteDword(kSettingsKey, "CheckFiles", 0);
-        WriteDword(kSettingsKey, "CheckFolders", 0);
-    }
-    void TearDown() override
-    {
-        EmptyTestDrive("D:");
-        ProgramTest::TearDown();
     }
     std::string Item(const std::string& name, size_t size = 3000)
     {

@@ -46,21 +46,7 @@ void PrintTo(const CommandCase& c, std::ostream* out)
     *out << c.name;
 }
 
-class NamesTest : public ProgramTest, public testing::WithParamInterface<CommandCase> {
-protected:
-    void SetUp() override
-    {
-        ProgramTest::SetUp();
-        ASSERT_TRUE(EmptyTestDriveFromLinux("D:")) << "D: is no drive of the test rig's: nothing is touched";
-        WriteDword(kSettingsKey, "CheckFiles", 0);
-        WriteDword(kSettingsKey, "CheckFolders", 0);
-    }
-    void TearDown() override
-    {
-        EmptyTestDriveFromLinux("D:");
-        ProgramTest::TearDown();
-    }
-};
+class NamesTest : public DriveTest, public testing::WithParamInterface<CommandCase> {};
 
 TEST_P(NamesTest, OnlyWhatWasTypedAndHasAnExactNameIsShreddedAndTheRunEnds)
 {

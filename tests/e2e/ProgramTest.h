@@ -6,6 +6,7 @@
 #include <string>
 #include "Driver.h"
 #include "Fixture.h"
+#include "Names.h"
 #include "Registry.h"
 #include "resource.h"
 
@@ -35,4 +36,22 @@ protected:
     // screen has 96 dpi (the other resolutions are the unit tests' part).
     static SIZE ExpectedSize(int storedHeight) { return {600, storedHeight == 325 ? 325 : 554}; }
     static SIZE Size(const RECT& rect) { return {rect.right - rect.left, rect.bottom - rect.top}; }
+};
+
+// Runs on D:, a drive of the test's own, emptied from Linux before and after
+// each test, with the questions off unless a test asks for them.
+class DriveTest : public ProgramTest {
+protected:
+    void SetUp() override
+    {
+        ProgramTest::SetUp();
+        ASSERT_TRUE(EmptyTestDriveFromLinux("D:")) << "D: is no drive of the test rig's: nothing is touched";
+        WriteDword(e2e::kSettingsKey, "CheckFiles", 0);
+        WriteDword(e2e::kSettingsKey, "CheckFolders", 0);
+    }
+    void TearDown() override
+    {
+        EmptyTestDriveFromLinux("D:");
+        ProgramTest::TearDown();
+    }
 };

@@ -98,21 +98,7 @@ void PrintTo(const TypedCase& c, std::ostream* out)
     *out << c.name;
 }
 
-class TypedPathsTest : public ProgramTest, public testing::WithParamInterface<TypedCase> {
-protected:
-    void SetUp() override
-    {
-        ProgramTest::SetUp();
-        ASSERT_TRUE(EmptyTestDriveFromLinux("D:")) << "D: is no drive of the test rig's: nothing is touched";
-        WriteDword(kSettingsKey, "CheckFiles", 0);
-        WriteDword(kSettingsKey, "CheckFolders", 0);
-    }
-    void TearDown() override
-    {
-        EmptyTestDriveFromLinux("D:");
-        ProgramTest::TearDown();
-    }
-};
+class TypedPathsTest : public DriveTest, public testing::WithParamInterface<TypedCase> {};
 
 TEST_P(TypedPathsTest, WhatIsTypedIsShreddedAsTheFolderItNamesOrRefusedWithAnError)
 {

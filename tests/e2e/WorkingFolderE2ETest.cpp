@@ -53,20 +53,12 @@ void ListTree(const std::string& folder, std::vector<std::string>& files, std::v
     }
 }
 
-class WorkingFolderE2ETest : public ProgramTest {
+class WorkingFolderE2ETest : public DriveTest {
 protected:
     void SetUp() override
     {
-        ProgramTest::SetUp();
-        ASSERT_TRUE(EmptyTestDrive("D:")) << "D: is no drive of the test rig's: nothing is touched";
+        DriveTest::SetUp();
         folder = TestFolder("e2e-workingfolder");
-        WriteDword(kSettingsKey, "CheckFiles", 0);
-        WriteDword(kSettingsKey, "CheckFolders", 0);
-    }
-    void TearDown() override
-    {
-        EmptyTestDrive("D:");
-        ProgramTest::TearDown();
     }
     static std::string EventLogPath() { return Environment("APPDATA") + "\\VantrelEvtLog.txt"; }
     // The reports in the run's event log that name path: its lines other than
