@@ -139,9 +139,10 @@ TEST_F(WorkingFolderE2ETest, AFolderNamedShredderThatTheProgramDidNotFillComesTh
 TEST_F(WorkingFolderE2ETest, WhatARunKilledInTheMiddleOfAFolderJobLeftIsShreddedByTheNextJob)
 {
     MakeForeignFiles("D:\\Shredder");
-    MakeTree("D:\\big", 20);
     // Ten blocks of 35 passes each: time enough to find it in the working folder.
-    WriteWholeFile("D:\\big\\large.bin", std::string(10 * 1024000, 'L'));
+    ::CreateDirectoryA("D:\\big", nullptr);
+    WriteWholeFile("D:\\big\\a-large.bin", std::string(10 * 1024000, 'L'));
+    MakeTree("D:\\big", 20);
     WriteWholeFile("D:\\next.txt", std::string(3000, 'n'));
     WriteDword(kSettingsKey, "OverWrites", 35);
 
@@ -149,17 +150,25 @@ TEST_F(WorkingFolderE2ETest, WhatARunKilledInTheMiddleOfAFolderJobLeftIsShredded
     bool ended = false;
     {
         Vantrel killed("D:\\big");
+        // Ended as soon as the large file is in the working folder: its
+        // passes keep it there long after.
         ASSERT_TRUE(WaitUntil(
             [&] {
                 std::vector<std::string> files;
                 ListTree("D:\\Shredder", files);
+                bool large = false;
                 std::vector<std::string> theirs;
-                for (const std::string& file : files)
+                for (const std::string& file : files) {
                     if (std::find_if(std::begin(kForeignFiles), std::end(kForeignFiles), [&](const char* name) {
                             return file == std::string("D:\\Shredder\\") + name;
-                        }) == std::end(kForeignFiles))
-                        theirs.push_back(file);
-                if (theirs.empty())
+                        }) != std::end(kForeignFiles))
+                        continue;
+                    theirs.push_back(file);
+                    WIN32_FILE_ATTRIBUTE_DATA data = {};
+                    large = large || (::GetFileAttributesExA(file.c_str(), GetFileExInfoStandard, &data) &&
+                                      data.nFileSizeLow > 1024000);
+                }
+                if (!large)
                     return false;
                 ended = EndProcess(killed.Pid());
                 leftovers = theirs;
@@ -176,7 +185,7 @@ TEST_F(WorkingFolderE2ETest, WhatARunKilledInTheMiddleOfAFolderJobLeftIsShredded
         left += std::count(files.begin(), files.end(), file);
     ASSERT_GT(left, 0u) << "the run was ended after its files had left the working folder";
     std::vector<std::string> unshredded = FilesIn("D:\\big");
-    ASSERT_FALSE(unshredded.empty());
+    ASSERT_FALSE(unshredded.empty()) << "the run was ended after it had reached every file";
 
     ::DeleteFileA(EventLogPath().c_str());
     WriteDword(kSettingsKey, "OverWrites", 1);
@@ -192,7 +201,7 @@ TEST_F(WorkingFolderE2ETest, WhatARunKilledInTheMiddleOfAFolderJobLeftIsShredded
         std::string name = file.substr(file.rfind('\\'));
         EXPECT_NE(log.find(name + "\" is a file\r\n"), std::string::npos) << file << "\n" << log;
     }
-    // The run's own folder, with what it did not reach, is the user's still.
+    // The folder it was given, with what it did not reach, is the user's still.
     EXPECT_EQ(FilesIn("D:\\big"), unshredded);
 }
 
