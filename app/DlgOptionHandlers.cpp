@@ -146,8 +146,9 @@ void CVantrelDlg::OnBrowseLogFile()
         snprintf(probe, sizeof probe, "%s", log_filename.GetString());
     }
     ofn.lpstrInitialDir = LogBrowseDir;
-    // The log file is made, empty, so that the dialog finds it to choose.
-    if (probe[0] != '\0' && !PathFound(probe)) {
+    // The log file is made, empty, so that the dialog finds it to choose;
+    // never through a name that opens a device or another file.
+    if (probe[0] != '\0' && IsExactPath(probe) && !PathFound(probe)) {
         HANDLE file = ::CreateFileA(probe, 0, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
         if (file != INVALID_HANDLE_VALUE)
             ::CloseHandle(file);

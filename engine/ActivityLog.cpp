@@ -68,6 +68,12 @@ FILE* LogOpen()
     CString name = theDlg.LogFilename();
     if (name.IsEmpty())
         return nullptr;
+    // A name Windows keeps for a device would open the device, and one whose
+    // trailing dot the system drops another file.
+    if (!IsExactPath(name)) {
+        ReportError("Warning: activity log \"%s\" is no file's exact name - not opened", name.GetString());
+        return nullptr;
+    }
     // Text mode: each line ends with CR LF on disk.
     ActivityLog = fopen(name, "a");
     if (ActivityLog == nullptr)

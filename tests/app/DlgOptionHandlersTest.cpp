@@ -10,9 +10,11 @@
 
 namespace {
 
+using testing::Contains;
 using testing::ElementsAre;
 using testing::ElementsAreArray;
 using testing::IsEmpty;
+using testing::Not;
 
 const std::vector<std::string> kCheckGroup = {"CheckFiles", "CheckFolders", "CheckDodSantize", "CheckNsa",
                                               "CheckDoe", "CheckLog", "IncludeOrgFnames"};
@@ -215,6 +217,9 @@ TEST_F(DlgOptionHandlersTest, BrowseOffersTheLogsFolderAndMakesTheLogFirst)
         // No name: the dialog's own file name, a bare one, in the current folder.
         {"no name", "", folder + "\\VantrelLog.txt", "unchanged"},
         {"name too long to make", tooLong, "", "unchanged"},
+        // Made, it would open the device.
+        {"a name Windows keeps for a device", folder + "\\logs\\com1.log", "",
+         folder.substr(0, 2) + "\\" + folder.substr(2) + "\\logs\\"},
     };
     void* real = HookImport("GetOpenFileNameA", reinterpret_cast<void*>(&RecordOpenDialog));
     ASSERT_NE(real, nullptr);
@@ -227,7 +232,11 @@ TEST_F(DlgOptionHandlersTest, BrowseOffersTheLogsFolderAndMakesTheLogFirst)
         probe = c.probe;
         openDialogs.clear();
         RegistryWriteHook writes;
+        NamedCallRecorder calls;
         Click(IDC_BROWSE_LOG);
+        if (c.probe.empty()) {
+            EXPECT_THAT(calls.Paths(), Not(Contains(c.logName)));
+        }
         ASSERT_EQ(openDialogs.size(), 1u);
         EXPECT_EQ(openDialogs[0].title, "Log Filename");
         EXPECT_EQ(openDialogs[0].file, "VantrelLog.txt");

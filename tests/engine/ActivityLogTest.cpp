@@ -94,6 +94,22 @@ TEST_F(ActivityLogTest, OpenWriteCloseAppendStampedLines)
     EXPECT_EQ(Texts(), (std::vector<std::string>{"Log opened", text, "Log closed", "Log opened", "Log closed"}));
 }
 
+// A log name that is no file's exact name is not opened: a name Windows keeps
+// for a device would open the device (a serial port would take the log), and
+// the system would drop a trailing dot or blank, and write another file.
+TEST_F(ActivityLogTest, ALogNameThatIsNoFilesExactNameIsNotOpened)
+{
+    std::string folder = TestFolder("activitylog-names");
+    for (const char* name : {"nul.txt", "com1.log", "CON", "aux", "log.txt."}) {
+        SCOPED_TRACE(name);
+        SetLog(1, folder + "\\" + name);
+        EXPECT_EQ(LogOpen(), nullptr);
+        EXPECT_EQ(ActivityLog, nullptr);
+        LogClose();
+    }
+    EXPECT_FALSE(Exists(folder + "\\log.txt"));
+}
+
 TEST_F(ActivityLogTest, ClosedLogRefusesEveryWrite)
 {
     boxes.Answer("FYI", IDOK);
