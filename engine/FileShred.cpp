@@ -15,18 +15,6 @@
 
 namespace {
 
-// Composes a + b into out (MAX_PATH bytes); false, and out empty, when the
-// name would not fit: a shortened name would be some other file's.
-bool JoinName(char* out, const char* a, const char* b, const char* c = "")
-{
-    int length = snprintf(out, MAX_PATH, "%s%s%s", a, b, c);
-    if (length < 0 || length >= MAX_PATH) {
-        out[0] = '\0';
-        return false;
-    }
-    return true;
-}
-
 // Below this length NTFS keeps a file's content inside the file's record of
 // the master file table, and every rename rewrites that record, leaving a copy
 // of the content in its unused tail where no later write to the file reaches.
@@ -254,6 +242,17 @@ int OverwriteBlocks(CFile& file, int64_t size, int internal, int64_t oldEnd)
 }
 
 }  // namespace
+
+// A shortened name would be some other file's.
+bool JoinName(char* out, const char* a, const char* b, const char* c)
+{
+    int length = snprintf(out, MAX_PATH, "%s%s%s", a, b, c);
+    if (length < 0 || length >= MAX_PATH) {
+        out[0] = '\0';
+        return false;
+    }
+    return true;
+}
 
 BOOL ConfirmShred(const char* title, const char* name)
 {

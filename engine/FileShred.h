@@ -38,6 +38,10 @@ enum ShredCaller { CallerUser = 0, CallerOldLog = 1, CallerLeftover = 2 };
 // name the listing read; without it the name is looked up.
 int ProcessFile(const char* path, int64_t size, int internal, const char* listedName = nullptr);
 
+// Composes a + b + c into out (MAX_PATH bytes); false, and out empty, when
+// the name would not fit.
+bool JoinName(char* out, const char* a, const char* b, const char* c = "");
+
 // Asks "Are you sure that you want to shred '<name>' ?" in a Yes/No box of
 // this title, tracing the question first; TRUE for Yes. No counts the item as
 // left (CountLeft).

@@ -169,8 +169,8 @@ void ProcessDir(const char* path)
     // attributes cannot be set) would otherwise come again in every listing.
     std::set<std::string> tried;
     // A drive root, or a folder above the APPDATA folder, holds the working
-    // folder: the walk passes over it, which holds its own mirror folders,
-    // other runs' jobs, and what the program never put there.
+    // folder, with this job's mirror folders, other runs' jobs and what the
+    // program never put there: the walk passes over it.
     auto passOver = [&tried](const char* entry) {
         return tried.count(entry) != 0 || IsWithin(entry, WorkingFolderPath);
     };

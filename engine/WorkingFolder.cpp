@@ -56,14 +56,6 @@ HANDLE HoldFolder(const char* path)
                          FILE_FLAG_BACKUP_SEMANTICS, nullptr);
 }
 
-// a + b + c into out (MAX_PATH bytes); false when it would not fit: a
-// shortened name would be some other folder's.
-bool JoinPath(char* out, const char* a, const char* b, const char* c = "")
-{
-    int length = snprintf(out, MAX_PATH, "%s%s%s", a, b, c);
-    return length > 0 && length < MAX_PATH;
-}
-
 void ReportNotRemoved(const char* path, DWORD code)
 {
     const char* text = SysErrorTexts.TextOfValue(static_cast<int32_t>(code));
@@ -99,11 +91,15 @@ void RemoveReleasedFolder(const char* path)
 bool MakeJobFolder(const char* working)
 {
     snprintf(WorkingFolderPath, sizeof WorkingFolderPath, "%s", working);
+    // Never empty: a file would be moved to its bare temporary name, in the
+    // current folder.
+    snprintf(TargPath, sizeof TargPath, "%s", working);
     for (int tries = 0; tries < kTempNameTries; ++tries) {
-        char name[MAX_PATH];
+        char name[MAX_PATH], job[MAX_PATH];
         MakeTempName(name);
-        if (!JoinPath(TargPath, working, name, "\\"))
+        if (!JoinName(job, working, name, "\\"))
             break;
+        snprintf(TargPath, sizeof TargPath, "%s", job);
         ::CreateDirectoryA(working, nullptr);
         if (!::CreateDirectoryA(TargPath, nullptr)) {
             DWORD code = ::GetLastError();
@@ -177,7 +173,7 @@ HANDLE TakeLeftover(const char* path, const char* working, char* taken)
 {
     char name[MAX_PATH];
     MakeTempName(name);
-    if (!JoinPath(taken, working, name))
+    if (!JoinName(taken, working, name))
         return INVALID_HANDLE_VALUE;
     if (!::MoveFileExA(path, taken, 0)) {
         DWORD code = ::GetLastError();
@@ -258,8 +254,9 @@ void WorkingFolderOf(const char* path, char* out)
     int length = -1;
     if (appData != nullptr && appData[0] != '\0')
         length = snprintf(out, MAX_PATH, "%s\\Shredder\\", appData);
-    // Without APPDATA, or with one too long for a path, drive C: works at its root.
-    if (length < 0 || length >= MAX_PATH)
+    // Without APPDATA, or with one too long for the path of a file in a job's
+    // folder there, drive C: works at its root.
+    if (length < 0 || length + 2 * TempNameMax + 1 >= MAX_PATH)
         snprintf(out, MAX_PATH, "%s\\Shredder\\", volume);
 }
 

@@ -116,10 +116,11 @@ TEST_F(WorkingFolderTest, EverySpellingOfAnItemsPathGivesAWorkingFolderOnItsOwnV
 
 TEST_F(WorkingFolderTest, DriveCWithoutAppDataWorksAtItsRoot)
 {
-    // An unset APPDATA, an empty one and one too long for a path all give the
-    // root of drive C:.
+    // An unset APPDATA, an empty one, one too long for a path and one that
+    // leaves no room for a job's folder in it all give the root of drive C:.
     const std::string tooLong = "D:\\" + std::string(250, 'r');
-    for (const std::string& appData : {std::string(), tooLong}) {
+    const std::string noRoom = "D:\\" + std::string(235, 'r');
+    for (const std::string& appData : {std::string(), tooLong, noRoom}) {
         SetAppData(appData);
         EXPECT_EQ(WorkingFolderFor("C:\\docs\\a.txt"), "C:\\Shredder\\") << appData.size();
     }
