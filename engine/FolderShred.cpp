@@ -38,29 +38,6 @@ struct WalkDepth {
     WalkDepth& operator=(const WalkDepth&) = delete;
 };
 
-// The full path in upper case without a trailing backslash, so that two
-// spellings of one folder compare equal as the file system compares names.
-bool ComparablePath(const char* path, char* out)
-{
-    DWORD length = ::GetFullPathNameA(path, MAX_PATH, out, nullptr);
-    if (length == 0 || length >= MAX_PATH)
-        return false;
-    while (length > 0 && out[length - 1] == '\\')
-        out[--length] = '\0';
-    ::CharUpperBuffA(out, length);
-    return true;
-}
-
-// path names folder or something below it.
-bool IsWithin(const char* path, const char* folder)
-{
-    char item[MAX_PATH], outer[MAX_PATH];
-    if (path[0] == '\0' || folder[0] == '\0' || !ComparablePath(path, item) || !ComparablePath(folder, outer))
-        return false;
-    size_t length = strlen(outer);
-    return strncmp(item, outer, length) == 0 && (item[length] == '\0' || item[length] == '\\');
-}
-
 enum Holding { HoldsNothing, HoldsEntries, NotListed };
 
 // Whether the folder holds anything but the dot entries, whatever its name:
@@ -168,12 +145,7 @@ void ProcessDir(const char* path)
     // Every entry is tried once: one that stays where it was (refused, or its
     // attributes cannot be set) would otherwise come again in every listing.
     std::set<std::string> tried;
-    // A drive root, or a folder above the APPDATA folder, holds the working
-    // folder, with this job's mirror folders, other runs' jobs and what the
-    // program never put there: the walk passes over it.
-    auto passOver = [&tried](const char* entry) {
-        return tried.count(entry) != 0 || IsWithin(entry, WorkingFolderPath);
-    };
+    auto passOver = [&tried](const char* entry) { return tried.count(entry) != 0; };
     for (std::vector<ListedEntry> listed; !(listed = ListEntries(display, passOver)).empty();) {
         for (const ListedEntry& entry : listed) {
             tried.insert(entry.path);
@@ -251,25 +223,24 @@ void ShredFolder(const char* path)
                     "To shred this item, rename the Quellnook folder.", folder.c_str());
         return;
     }
-    if (isQuellnook(folder.c_str())) {
-        CountLeft();
-        return;
-    }
-    SplitPath(path, SplitDrive, SplitDir, SplitFname, SplitExt);
-    snprintf(TargPath, sizeof TargPath, "%s\\Shredder\\", SplitDrive);
-    if (strcmp(path, TargPath) == 0) {
-        ClearWorkingFolder(path);
-        return;
-    }
-    // The working folder holds the jobs' own folders, this one's and other
-    // runs': a walk of it would shred their files from under them.
+    // The working folders hold the jobs' own folders, this one's and other
+    // runs': a walk of one would shred their files from under them. Named
+    // with its trailing separator, a drive's working folder at its root is
+    // cleared of what stopped runs left there.
     char working[MAX_PATH];
-    WorkingFolderOf(folder.c_str(), working);
-    if (IsWithin(folder.c_str(), working)) {
+    if (folder.size() < strlen(path) && IsRootWorkingFolder(folder.c_str(), working)) {
+        ClearWorkingFolder(working);
+        return;
+    }
+    if (InWorkingFolder(folder.c_str())) {
         CountLeft();
         ShowMessage("Shredder", MB_OK | MB_ICONWARNING,
                     "The item, %s, cannot be shredded because it is the working folder of Vantrel "
                     "or lies inside it.", folder.c_str());
+        return;
+    }
+    if (isQuellnook(folder.c_str())) {
+        CountLeft();
         return;
     }
     LogStart();

@@ -12,11 +12,13 @@ extern int DirDepth;
 extern int ProcessDirDepth;
 
 // The job for one folder, holding the job lock throughout (it waits for a
-// running job): refuses a protected folder and the working folder, deletes
-// the drive's "Shredder" folder plainly when it is asked for as X:\Shredder\,
-// else starts the log, makes the working folder, walks the folder, removes
-// the working folder, shows the progress complete and closes the log. A
-// folder given with separators after its name ("D:\req\") is that folder.
+// running job): refuses a protected folder, and a working folder or a folder
+// inside one in any spelling; clears the working folder at a drive's root of
+// what stopped runs left when it is asked for with its trailing separator
+// (X:\Shredder\); else starts the log, makes the working folder, walks the
+// folder, removes the working folder, shows the progress complete and closes
+// the log. A folder given with separators after its name ("D:\req\") is that
+// folder.
 void ShredFolder(const char* path);
 
 // Walks one folder (at most 259 characters): every file shredded, every

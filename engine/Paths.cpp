@@ -6,6 +6,7 @@
 #include "EventLog.h"
 #include "Links.h"
 #include "NameList.h"
+#include "WorkingFolder.h"
 #include "afxfilefind.h"
 
 char SplitDrive[3] = "";
@@ -47,6 +48,14 @@ const wchar_t* const kPorts[] = {L"COM", L"LPT"};
 bool IsPortNumber(wchar_t c)
 {
     return (c >= L'1' && c <= L'9') || c == L'\u00b9' || c == L'\u00b2' || c == L'\u00b3';
+}
+
+// Compared as the file system compares names: each UTF-16 unit in upper case.
+bool EqualIgnoringCase(const std::wstring& a, const std::wstring& b)
+{
+    return a.size() == b.size() &&
+           ::CompareStringOrdinal(a.c_str(), static_cast<int>(a.size()), b.c_str(), static_cast<int>(b.size()),
+                                  TRUE) == CSTR_EQUAL;
 }
 
 }  // namespace
@@ -213,6 +222,72 @@ std::string WithoutTrailingSeparators(const char* path)
     return folder;
 }
 
+std::string WithoutDevicePrefix(const char* path)
+{
+    if (path == nullptr)
+        return "";
+    bool prefixed = IsSeparator(path[0]) && IsSeparator(path[1]) && (path[2] == '?' || path[2] == '.') &&
+                    IsSeparator(path[3]);
+    if (!prefixed)
+        return path;
+    const char* rest = path + 4;
+    if (_strnicmp(rest, "UNC", 3) == 0 && IsSeparator(rest[3]))
+        return std::string("\\\\") + (rest + 4);
+    // Without its separator "D:" would be the drive's current folder.
+    if (isalpha(static_cast<unsigned char>(rest[0])) && rest[1] == ':' && rest[2] == '\0')
+        return std::string(rest) + "\\";
+    return rest;
+}
+
+BOOL StoredPath(const char* path, char* out)
+{
+    char full[kPathSize];
+    DWORD length = ::GetFullPathNameA(WithoutDevicePrefix(path).c_str(), sizeof full, full, nullptr);
+    if (length == 0 || length >= sizeof full)
+        return FALSE;
+    size_t root = RootLength(full);
+    std::string stored(full, root);
+    bool found = true;
+    for (const char* start = full + root; *start != '\0';) {
+        const char* end = start;
+        while (*end != '\0' && *end != '\\')
+            ++end;
+        size_t before = stored.size();
+        stored.append(start, end);
+        CFileFind entry;
+        found = found && end > start && FindEntry(stored.c_str(), entry);
+        if (found)
+            stored.replace(before, std::string::npos, entry.GetFileName());
+        if (*end == '\\')
+            stored += '\\';
+        start = *end == '\\' ? end + 1 : end;
+    }
+    if (stored.size() >= kPathSize)
+        return FALSE;
+    strcpy(out, stored.c_str());
+    return TRUE;
+}
+
+BOOL SameName(const char* a, const char* b)
+{
+    std::wstring wideA, wideB;
+    return a != nullptr && b != nullptr && AnsiToWide(a, wideA) && AnsiToWide(b, wideB) &&
+           EqualIgnoringCase(wideA, wideB);
+}
+
+PathPlace PlaceOf(const char* stored, const char* storedFolder)
+{
+    std::wstring item, folder;
+    if (!AnsiToWide(WithoutTrailingSeparators(stored).c_str(), item) ||
+        !AnsiToWide(WithoutTrailingSeparators(storedFolder).c_str(), folder) || folder.empty() ||
+        item.size() < folder.size() || !EqualIgnoringCase(item.substr(0, folder.size()), folder))
+        return PlaceOutside;
+    if (item.size() == folder.size())
+        return PlaceAt;
+    // A root keeps its separator: "D:\" holds "D:\a".
+    return folder.back() == L'\\' || item[folder.size()] == L'\\' ? PlaceBelow : PlaceOutside;
+}
+
 BOOL IsDeviceName(const char* name)
 {
     std::wstring wide;
@@ -302,7 +377,8 @@ BOOL IsExactPath(const char* path)
     std::wstring wide;
     if (path == nullptr || path[0] == '\0' || !AnsiToWide(path, wide))
         return FALSE;
-    const char* rest = strncmp(path, "\\\\?\\", 4) == 0 ? path + 4 : path;
+    bool prefixed = strncmp(path, "\\\\?\\", 4) == 0 || strncmp(path, "\\\\.\\", 4) == 0;
+    const char* rest = prefixed ? path + 4 : path;
     for (const char* c = rest; *c != '\0'; ++c) {
         if (static_cast<unsigned char>(*c) < 0x20 || strchr("*?\"<>|", *c) != nullptr)
             return FALSE;
@@ -396,6 +472,13 @@ int ClassifyEntry(CFileFind& finder, char* out, FileLinks fileLinks)
     // The listing spells the name as the file system stores it: the path is
     // its own display path.
     strcpy(out, path);
+    // A working folder of the program holds its jobs' own folders, this
+    // run's and other runs': no walk enters one, whatever the spelling of the
+    // folder it walks.
+    if (SameName(finder.GetFileName(), kWorkingFolderName) && IsWorkingFolder(out)) {
+        EvtPrint("[2.7] sub entry \"%s\" - a working folder of the program, passed over", out);
+        return EntryNone;
+    }
     DWORD attributes = (folder ? FILE_ATTRIBUTE_DIRECTORY : 0) |
                        (finder.MatchesMask(FILE_ATTRIBUTE_REPARSE_POINT) ? FILE_ATTRIBUTE_REPARSE_POINT : 0);
     bool link = !folder && fileLinks == FileLinksLeft ? (attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0

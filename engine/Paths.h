@@ -76,6 +76,23 @@ size_t RootLength(const char* path);
 // The path names a drive's or a share's root: nothing but separators after
 // its root ("D:", "D:\", "D:/", "\\?\D:\", "\\?\D:", the volume itself).
 BOOL IsDriveRoot(const char* path);
+// The path as a plain path spells what it names, without a "\\?\" or "\\.\"
+// prefix: "\\?\D:\a" as "D:\a", "\\.\UNC\server\share\a" as
+// "\\server\share\a", "\\?\D:" (the volume) as "D:\". Any other path as it is.
+std::string WithoutDevicePrefix(const char* path);
+// The path as the file system stores it, whatever its spelling, into out:
+// full, without a device prefix, its "." and ".." parts and slashes read as
+// the system reads a plain path, and each component that exists as its folder
+// stores it (an 8.3 short name, or the name in another letter case, in its
+// long form). The components from the first one not found on are kept as
+// written. FALSE when it does not fit 260 bytes.
+BOOL StoredPath(const char* path, char* out);
+// Two names are one to the file system: equal, letter case aside.
+BOOL SameName(const char* a, const char* b);
+// Where one stored path (StoredPath) stands to another, a folder: it names
+// the folder itself, an entry below it, or neither.
+enum PathPlace { PlaceOutside, PlaceAt, PlaceBelow };
+PathPlace PlaceOf(const char* stored, const char* storedFolder);
 // The path without the separators that end it: "D:\req\" and "D:\req\\"
 // name the folder req, as "D:\req" does. A root keeps its own, without which
 // it would name something else ("D:" the current folder of drive D:, "\\?\D:"
@@ -98,11 +115,11 @@ BOOL IsDeviceName(const char* name);
 BOOL IsExactName(const char* name);
 // A path as typed or picked that can name an entry exactly: no control
 // character and none of * ? " < > |, a colon only after the drive letter
-// (a "\\?\" prefix aside), no part that is a device's name (IsDeviceName:
-// the path opens the device, or leads into a folder that no walk enters), and
-// no part but "." and ".." that ends in a dot or a blank (the system drops
-// them, and "a.txt." would reach a.txt). Its "." and ".." components the
-// system reads as written. FALSE for a null or empty path.
+// (a "\\?\" or "\\.\" prefix aside), no part that is a device's name
+// (IsDeviceName: the path opens the device, or leads into a folder that no
+// walk enters), and no part but "." and ".." that ends in a dot or a blank
+// (the system drops them, and "a.txt." would reach a.txt). Its "." and ".."
+// components the system reads as written. FALSE for a null or empty path.
 BOOL IsExactPath(const char* path);
 // Reports an entry of a listing whose name is not exact, which the job leaves
 // where it is, with the folders above it; a device's name says so.
@@ -152,8 +169,9 @@ enum FileLinks { FileLinksTold, FileLinksLeft };
 
 // The kind of the entry that finder stands on: a dot entry is EntryNone; for
 // a file or folder out receives its full path. An entry whose full path is
-// over 259 characters cannot be handled through a 260-byte path: it is traced
-// and answered as EntryNone, as if it were not there.
+// over 259 characters cannot be handled through a 260-byte path, and a
+// working folder of the program (IsWorkingFolder) is no walk's to enter:
+// each is traced and answered as EntryNone, as if it were not there.
 int ClassifyEntry(CFileFind& finder, char* out, FileLinks fileLinks = FileLinksTold);
 
 // The files and folders of a folder, in the file system's listing order, from

@@ -50,58 +50,6 @@ bool HasProtectedFolder(const char* path)
     return false;
 }
 
-// The length of a full path's root: "D:\" or "\\server\share\".
-size_t RootLength(const char* full)
-{
-    if (full[0] != '\0' && full[1] == ':')
-        return full[2] == '\\' ? 3 : 2;
-    if (full[0] != '\\' || full[1] != '\\')
-        return 0;
-    size_t at = 2;
-    for (int separators = 0; full[at] != '\0' && separators < 2; ++at)
-        if (full[at] == '\\')
-            ++separators;
-    return at;
-}
-
-// The path as the file system stores it, whatever the request's spelling:
-// the full path without a "\\?\" prefix, with every component that exists in
-// its long form (an 8.3 short name names the same folder as its long name).
-// The components from the first one not found on are kept as written.
-bool StoredPath(const char* path, char* out)
-{
-    char plain[MAX_PATH];
-    if (strncmp(path, "\\\\?\\UNC\\", 8) == 0)
-        snprintf(plain, sizeof plain, "\\\\%s", path + 8);
-    else
-        snprintf(plain, sizeof plain, "%s", strncmp(path, "\\\\?\\", 4) == 0 ? path + 4 : path);
-    char full[MAX_PATH];
-    DWORD length = ::GetFullPathNameA(plain, sizeof full, full, nullptr);
-    if (length == 0 || length >= sizeof full)
-        return false;
-    size_t root = RootLength(full);
-    std::string stored(full, root);
-    bool found = true;
-    for (const char* start = full + root; *start != '\0';) {
-        const char* end = start;
-        while (*end != '\0' && *end != '\\')
-            ++end;
-        size_t before = stored.size();
-        stored.append(start, end);
-        CFileFind entry;
-        found = found && end > start && FindEntry(stored.c_str(), entry);
-        if (found)
-            stored.replace(before, std::string::npos, entry.GetFileName());
-        if (*end == '\\')
-            stored += '\\';
-        start = *end == '\\' ? end + 1 : end;
-    }
-    if (stored.size() >= MAX_PATH)
-        return false;
-    strcpy(out, stored.c_str());
-    return true;
-}
-
 // The item's own name, as the file system stores it, is protected.
 bool StoredNameIsProtected(const char* path)
 {

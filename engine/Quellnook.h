@@ -12,7 +12,7 @@ extern int QuellnookDepth;
 bool isQuellnookName(const char* name);
 // Both tests see the names as the file system stores them, whatever the
 // request's spelling: 8.3 short names, letter case, slashes, "..", trailing
-// dots and blanks, a "\\?\" prefix.
+// dots and blanks, a "\\?\" or "\\.\" prefix.
 // A folder that encloses the item is protected. Each enclosing folder is
 // compared whole, extension included; the drive and the item's own name are
 // not compared.

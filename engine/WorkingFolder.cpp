@@ -10,6 +10,7 @@
 #include "NameList.h"
 #include "Paths.h"
 
+const char kWorkingFolderName[] = "Shredder";
 char TargPath[260] = "";
 char WorkingFolderPath[260] = "";
 
@@ -23,23 +24,40 @@ void VolumeOf(const char* path, char* out)
 {
     out[0] = '\0';
     char full[MAX_PATH];
-    DWORD length = ::GetFullPathNameA(path, MAX_PATH, full, nullptr);
+    DWORD length = ::GetFullPathNameA(WithoutDevicePrefix(path).c_str(), MAX_PATH, full, nullptr);
     if (length == 0 || length >= MAX_PATH)
         return;
-    char plain[MAX_PATH];
-    // The device prefixes only switch off the system's own reading of the
-    // rest: "\\?\D:\a" lies on D: and "\\?\UNC\server\share\a" on that share.
-    if (strncmp(full, "\\\\?\\", 4) == 0 || strncmp(full, "\\\\.\\", 4) == 0) {
-        if (_strnicmp(full + 4, "UNC\\", 4) == 0)
-            snprintf(plain, sizeof plain, "\\\\%s", full + 8);
-        else
-            snprintf(plain, sizeof plain, "%s", full + 4);
-    } else {
-        snprintf(plain, sizeof plain, "%s", full);
-    }
     char dir[256], fname[256], ext[256];
-    if (!SplitPathUNC(plain, out, dir, fname, ext))
+    if (!SplitPathUNC(full, out, dir, fname, ext))
         out[0] = '\0';
+}
+
+// Drive C:'s working folder in the APPDATA folder, with its trailing
+// backslash; false when drive C: works at its root: without APPDATA, or with
+// one too long for the path of a file in a job's folder there.
+bool AppDataWorkingFolder(char* out)
+{
+    const char* appData = getenv("APPDATA");
+    if (appData == nullptr || appData[0] == '\0')
+        return false;
+    int length = snprintf(out, MAX_PATH, "%s\\%s\\", appData, kWorkingFolderName);
+    return length >= 0 && length + 2 * TempNameMax + 1 < MAX_PATH;
+}
+
+// The working folder at the root of the volume that a stored path lies on.
+std::string RootWorkingFolder(const char* stored)
+{
+    return std::string(stored, RootLength(stored)) + kWorkingFolderName;
+}
+
+// Where a stored path stands to the working folders.
+PathPlace WorkingFolderPlace(const char* stored)
+{
+    PathPlace place = PlaceOf(stored, RootWorkingFolder(stored).c_str());
+    char appData[MAX_PATH], storedAppData[MAX_PATH];
+    if (place == PlaceOutside && AppDataWorkingFolder(appData) && StoredPath(appData, storedAppData))
+        place = PlaceOf(stored, storedAppData);
+    return place;
 }
 
 // The job's own folder, as TargPath named it when it was made, and the
@@ -250,14 +268,28 @@ void WorkingFolderOf(const char* path, char* out)
         if (volume[0] == '\0')
             snprintf(volume, sizeof volume, "%s", SplitDrive);
     }
-    const char* appData = strcmp(volume, "C:") == 0 ? getenv("APPDATA") : nullptr;
-    int length = -1;
-    if (appData != nullptr && appData[0] != '\0')
-        length = snprintf(out, MAX_PATH, "%s\\Shredder\\", appData);
-    // Without APPDATA, or with one too long for the path of a file in a job's
-    // folder there, drive C: works at its root.
-    if (length < 0 || length + 2 * TempNameMax + 1 >= MAX_PATH)
-        snprintf(out, MAX_PATH, "%s\\Shredder\\", volume);
+    if (strcmp(volume, "C:") != 0 || !AppDataWorkingFolder(out))
+        snprintf(out, MAX_PATH, "%s\\%s\\", volume, kWorkingFolderName);
+}
+
+bool IsWorkingFolder(const char* path)
+{
+    char stored[MAX_PATH];
+    return StoredPath(path, stored) && WorkingFolderPlace(stored) == PlaceAt;
+}
+
+bool InWorkingFolder(const char* path)
+{
+    char stored[MAX_PATH];
+    return StoredPath(path, stored) && WorkingFolderPlace(stored) != PlaceOutside;
+}
+
+bool IsRootWorkingFolder(const char* path, char* out)
+{
+    char stored[MAX_PATH];
+    if (!StoredPath(path, stored) || PlaceOf(stored, RootWorkingFolder(stored).c_str()) != PlaceAt)
+        return false;
+    return JoinName(out, WithoutTrailingSeparators(stored).c_str(), "\\");
 }
 
 BOOL DirectoryRemove(const char* path)

@@ -12,11 +12,25 @@ extern char TargPath[260];
 // trailing backslash; empty once the job has ended.
 extern char WorkingFolderPath[260];
 
+// The name of every working folder.
+extern const char kWorkingFolderName[];
+
 // The working folder for the item at path into out (260 bytes): "Shredder" at
 // the root of the item's volume (its drive, or its network share), or in the
 // APPDATA folder for drive "C:" (written so), however the path spells them.
 // The path is split into the shared split buffers.
 void WorkingFolderOf(const char* path, char* out);
+// Whether path, in any spelling (StoredPath), names one of the program's
+// working folders, or lies inside one: "Shredder" at the root of any volume
+// (drive C:'s, the lower-case letter's, among them) and drive C:'s in the
+// APPDATA folder. Every run's jobs work in these, whichever it is.
+bool IsWorkingFolder(const char* path);
+bool InWorkingFolder(const char* path);
+// Whether path, in any spelling, names the working folder at the root of its
+// volume; out (260 bytes) receives that folder's path as the file system
+// stores it, with its trailing backslash ("\\?\D:\SHREDDER" gives
+// "D:\Shredder\").
+bool IsRootWorkingFolder(const char* path, char* out);
 // Makes a folder of the job's own in the working folder for the item at path
 // (made too when missing) and sets TargPath to it. The job holds it open
 // until TargPathRemove, so that no other run takes it for a leftover. Then

@@ -49,6 +49,9 @@ std::vector<TypedCase> TypedForms()
     return {
         {"AFolderWithItsBackslash", "D:\\req\\", {"req"}, "", 0, {}},
         {"AFolderWithItsBackslashBehindThePrefix", "\\\\?\\D:\\req\\", {"req"}, "", 0, {}},
+        // Behind "\\.\" the system reads the rest as it reads a plain path.
+        {"AFolderWithItsBackslashBehindTheDevicePrefix", "\\\\.\\D:\\req\\", {"req"}, "", 0, {}},
+        {"AFileBehindTheDevicePrefixThroughDotDot", "\\\\.\\d:\\REQ\\sub\\..\\a.txt", {"req\\a.txt"}, "", 0, {}},
         {"AFolderWithTwoBackslashes", "D:\\req\\\\", {"req"}, "", 0, {}},
         {"AFolderWithASlash", "D:\\req/", {"req"}, "", 0, {}},
         {"ASubfolderWithItsBackslash", "D:\\req\\sub\\", {"req\\sub"}, "", 0, {}},
@@ -70,6 +73,7 @@ std::vector<TypedCase> TypedForms()
         {"ADriveRootWithASlash", "D:/", {}, Root("D:/"), 0, {}},
         {"ADriveRootBehindThePrefix", "\\\\?\\D:\\", {}, Root("\\\\?\\D:\\"), 0, {}},
         {"TheVolumeBehindThePrefix", "\\\\?\\D:", {}, Root("\\\\?\\D:"), 0, {}},
+        {"ADriveRootBehindTheDevicePrefix", "\\\\.\\D:\\", {}, Root("\\\\.\\D:\\"), 0, {}},
         {"ADriveRootEndsTheRunLeavingThePathsAfterIt", "D:\\req\\a.txt D:\\ D:\\req\\sub", {"req\\a.txt"},
          Root("D:\\"), 0, {}},
     };

@@ -385,6 +385,8 @@ TEST_F(FileShredTest, TheActiveActivityLogIsRefusedHoweverItsPathIsSpelt)
         {"forward slashes", "D:/files/Vantrel Logs/Activity Log.txt", false},
         {"a detour through ..", "D:\\files\\other\\..\\Vantrel Logs\\Activity Log.txt", false},
         {"a \\\\?\\ prefix", "\\\\?\\D:\\files\\Vantrel Logs\\Activity Log.txt", false},
+        {"a \\\\.\\ prefix, other letter case and ..",
+         "\\\\.\\d:\\files\\other\\..\\VANTREL LOGS\\activity log.txt", false},
         {"through a link to its folder", "D:\\files\\link\\Activity Log.txt", false},
         {"a second name of its file", "D:\\files\\other\\ACTIVITY LOG.TXT", false},
         {"listed in a walk, the folder in other case", "D:\\FILES\\VANTREL LOGS\\Activity Log.txt", true},

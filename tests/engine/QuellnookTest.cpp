@@ -179,7 +179,7 @@ TEST_F(QuellnookTest, EverySpellingOfAProtectedFolderIsRefused)
     const std::string spellings[] = {
         shortName, "\\\\?\\" + std::string(shortName), "D:\\QUELLNOOK", "d:/quellnook", "D:\\Quellnook.",
         "D:\\Quellnook ", "D:\\Quellnook. .", "D:\\x\\..\\Quellnook", "\\\\?\\D:\\Quellnook",
-        "D:\\x\\..\\" + std::string(shortName + 3),
+        "D:\\x\\..\\" + std::string(shortName + 3), "\\\\.\\" + std::string(shortName), "\\\\.\\d:\\X\\..\\quellnook",
     };
     for (const std::string& spelling : spellings) {
         bool dropped = spelling.back() == '.' || spelling.back() == ' ';

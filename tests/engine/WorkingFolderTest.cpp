@@ -114,6 +114,54 @@ TEST_F(WorkingFolderTest, EverySpellingOfAnItemsPathGivesAWorkingFolderOnItsOwnV
     EXPECT_EQ(WorkingFolderFor("a.txt"), share);
 }
 
+// Every working folder is known as one, whatever the spelling of a path:
+// "Shredder" at the root of a drive or share, and the one in APPDATA; a
+// folder of that name anywhere else, or of a longer name, is none.
+TEST_F(WorkingFolderTest, TheWorkingFoldersAreKnownInEverySpelling)
+{
+    const std::string appData = "D:\\Roaming Profile";
+    const std::string share = "\\\\vantrel-server\\share";
+    for (const std::string& folder : {appData, appData + "\\Shredder", std::string("D:\\Shredder"),
+                                      std::string("D:\\Shredder\\s1.1"), std::string("D:\\x"),
+                                      std::string("D:\\x\\Shredder"), share + "\\Shredder"})
+        ::CreateDirectoryA(folder.c_str(), nullptr);
+    SetAppData(appData);
+    char shortName[MAX_PATH] = "";
+    ASSERT_GT(::GetShortPathNameA(appData.c_str(), shortName, sizeof shortName), 0u);
+    ASSERT_NE(appData, shortName);
+
+    const struct {
+        std::string path;
+        PathPlace place;
+        const char* root;  // what IsRootWorkingFolder gives, null for none
+    } cases[] = {
+        {"D:\\Shredder", PlaceAt, "D:\\Shredder\\"},
+        {"\\\\?\\D:\\SHREDDER\\", PlaceAt, "D:\\Shredder\\"},
+        {"\\\\.\\D:\\x\\..\\shredder", PlaceAt, "D:\\Shredder\\"},
+        {"D:/x/../Shredder/s1.1", PlaceBelow, nullptr},
+        {"\\\\?\\D:\\Shredder\\S1.1\\a.txt", PlaceBelow, nullptr},
+        {"D:\\Shredder2", PlaceOutside, nullptr},
+        {"D:\\x\\Shredder", PlaceOutside, nullptr},
+        {"D:\\x", PlaceOutside, nullptr},
+        {appData + "\\Shredder", PlaceAt, nullptr},
+        {std::string(shortName) + "\\SHREDDER\\", PlaceAt, nullptr},
+        {"\\\\?\\" + std::string(shortName) + "\\Shredder\\sub", PlaceBelow, nullptr},
+        {appData, PlaceOutside, nullptr},
+        {share + "\\Shredder", PlaceAt, "\\\\vantrel-server\\share\\Shredder\\"},
+        {"\\\\?\\UNC\\vantrel-server\\share\\SHREDDER", PlaceAt, "\\\\vantrel-server\\share\\Shredder\\"},
+        {"//vantrel-server/share/Shredder/x", PlaceBelow, nullptr},
+        {share + "\\x\\Shredder", PlaceOutside, nullptr},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(IsWorkingFolder(c.path.c_str()), c.place == PlaceAt) << c.path;
+        EXPECT_EQ(InWorkingFolder(c.path.c_str()), c.place != PlaceOutside) << c.path;
+        char root[MAX_PATH] = "";
+        EXPECT_EQ(IsRootWorkingFolder(c.path.c_str(), root), c.root != nullptr) << c.path;
+        EXPECT_EQ(std::string(root), c.root != nullptr ? c.root : "") << c.path;
+    }
+    ::RemoveDirectoryA((share + "\\Shredder").c_str());
+}
+
 TEST_F(WorkingFolderTest, DriveCWithoutAppDataWorksAtItsRoot)
 {
     // An unset APPDATA, an empty one, one too long for a path and one that
