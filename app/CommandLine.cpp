@@ -108,13 +108,18 @@ bool FindTyped(const char* token, CFileFind& finder)
 BOOL ShredPaths(char* token)
 {
     for (; token != nullptr; token = NextArg(nullptr)) {
-        if (!TypedExactly(token) || !IsExactPath(token)) {
+        if (!TypedExactly(token)) {
             ReportNotFound(token);
             return FALSE;
         }
+        // Before the test of an exact path, which refuses "\\?\D:", the volume.
         if (IsDriveRoot(token)) {
             ReportError("Error: \"%s\" is a drive root: the command line does not shred a whole drive "
                         "(its free space is shredded with Shred Freespace).", token);
+            return FALSE;
+        }
+        if (!IsExactPath(token)) {
+            ReportNotFound(token);
             return FALSE;
         }
         if (EndsInDots(token)) {

@@ -50,6 +50,14 @@ bool IsPortNumber(wchar_t c)
     return (c >= L'1' && c <= L'9') || c == L'\u00b9' || c == L'\u00b2' || c == L'\u00b3';
 }
 
+// "\\?\" or "\\.\" (either separator) begins the path: what follows is a name
+// in the system's device namespace.
+bool HasDevicePrefix(const char* path)
+{
+    return IsSeparator(path[0]) && IsSeparator(path[1]) && (path[2] == '?' || path[2] == '.') &&
+           IsSeparator(path[3]);
+}
+
 // Compared as the file system compares names: each UTF-16 unit in upper case.
 bool EqualIgnoringCase(const std::wstring& a, const std::wstring& b)
 {
@@ -226,9 +234,7 @@ std::string WithoutDevicePrefix(const char* path)
 {
     if (path == nullptr)
         return "";
-    bool prefixed = IsSeparator(path[0]) && IsSeparator(path[1]) && (path[2] == '?' || path[2] == '.') &&
-                    IsSeparator(path[3]);
-    if (!prefixed)
+    if (!HasDevicePrefix(path))
         return path;
     const char* rest = path + 4;
     if (_strnicmp(rest, "UNC", 3) == 0 && IsSeparator(rest[3]))
@@ -377,8 +383,15 @@ BOOL IsExactPath(const char* path)
     std::wstring wide;
     if (path == nullptr || path[0] == '\0' || !AnsiToWide(path, wide))
         return FALSE;
-    bool prefixed = strncmp(path, "\\\\?\\", 4) == 0 || strncmp(path, "\\\\.\\", 4) == 0;
+    bool prefixed = HasDevicePrefix(path);
     const char* rest = prefixed ? path + 4 : path;
+    // Behind the prefix only a drive's path ("\\?\D:\a") or a share's
+    // ("\\?\UNC\server\share\a") leads to a file or folder: anything else is
+    // a device or a volume itself ("\\.\PhysicalDrive0", "\\?\D:"), which a
+    // write would reach below every file system.
+    bool drive = isalpha(static_cast<unsigned char>(rest[0])) && rest[1] == ':' && IsSeparator(rest[2]);
+    if (prefixed && !drive && !(_strnicmp(rest, "UNC", 3) == 0 && IsSeparator(rest[3])))
+        return FALSE;
     for (const char* c = rest; *c != '\0'; ++c) {
         if (static_cast<unsigned char>(*c) < 0x20 || strchr("*?\"<>|", *c) != nullptr)
             return FALSE;

@@ -113,9 +113,10 @@ BOOL IsDeviceName(const char* name);
 // not all dots, no trailing dot or blank (a path drops them, and "a." or
 // ".. " names "a" or the folder above), and no device's name (IsDeviceName).
 BOOL IsExactName(const char* name);
-// A path as typed or picked that can name an entry exactly: no control
-// character and none of * ? " < > |, a colon only after the drive letter
-// (a "\\?\" or "\\.\" prefix aside), no part that is a device's name
+// A path as typed or picked that can name an entry exactly: behind a "\\?\"
+// or "\\.\" prefix a drive's path or a share's (no device, no volume itself),
+// no control character and none of * ? " < > |, a colon only after the drive
+// letter (the prefix aside), no part that is a device's name
 // (IsDeviceName: the path opens the device, or leads into a folder that no
 // walk enters), and no part but "." and ".." that ends in a dot or a blank
 // (the system drops them, and "a.txt." would reach a.txt). Its "." and ".."

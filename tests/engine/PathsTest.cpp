@@ -224,6 +224,21 @@ TEST_F(PathsTest, DriveRootsAndTrailingSeparators)
         EXPECT_EQ(WithoutTrailingSeparators(c.first), c.second) << c.first;
 }
 
+// Behind "\\?\" or "\\.\" (either separator) only a drive's path or a
+// share's is an exact path: a device or a volume itself is none, which a
+// log's open would write to below every file system.
+TEST_F(PathsTest, BehindADevicePrefixOnlyADrivesOrASharesPathIsExact)
+{
+    for (const char* path : {R"(\\?\D:\a.txt)", R"(\\.\D:\a.txt)", R"(\\.\d:\req\..\a.txt)", R"(\\?\D:\)",
+                             R"(//./D:/a.txt)", R"(\\?\UNC\server\share\a.txt)", R"(\\.\unc\server\share\a)"})
+        EXPECT_TRUE(IsExactPath(path)) << path;
+    for (const char* path :
+         {R"(\\?\D:)", R"(\\.\D:)", R"(//./D:)", R"(\\.\PhysicalDrive0)", R"(//./PhysicalDrive0)",
+          R"(\\.\pipe\vantrel)", R"(\\?\Volume{00000000-0000-0000-0000-000000000044}\a.txt)",
+          R"(\\.\GLOBALROOT\Device\Harddisk0\Partition1)", R"(\\?\D:a.txt)"})
+        EXPECT_FALSE(IsExactPath(path)) << path;
+}
+
 // The part before the first dot, blanks around it and case aside, names the
 // device; a digit on Windows includes the superscripts of code page 1252.
 TEST_F(PathsTest, DeviceNames)
