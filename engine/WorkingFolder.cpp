@@ -32,16 +32,23 @@ void VolumeOf(const char* path, char* out)
         out[0] = '\0';
 }
 
-// Drive C:'s working folder in the APPDATA folder, with its trailing
-// backslash; false when drive C: works at its root: without APPDATA, or with
-// one too long for the path of a file in a job's folder there.
+// Drive C:'s working folder in the APPDATA folder, as the file system stores
+// it, with its trailing backslash. False when drive C: works at its root:
+// without APPDATA, with APPDATA on a volume other than C:'s (a profile
+// redirected to a share, another drive, a volume mounted in a folder of C:),
+// into which no file of C: can be renamed, or with one too long for the path
+// of a file in a job's folder there.
 bool AppDataWorkingFolder(char* out)
 {
     const char* appData = getenv("APPDATA");
-    if (appData == nullptr || appData[0] == '\0')
+    char stored[MAX_PATH], volume[MAX_PATH];
+    if (appData == nullptr || appData[0] == '\0' || !StoredPath(appData, stored) ||
+        !::GetVolumePathNameA(stored, volume, sizeof volume) || !SameName(volume, "C:\\"))
         return false;
-    int length = snprintf(out, MAX_PATH, "%s\\%s\\", appData, kWorkingFolderName);
-    return length >= 0 && length + 2 * TempNameMax + 1 < MAX_PATH;
+    std::string folder = WithoutTrailingSeparators(stored);
+    if (folder.back() != '\\')
+        folder += '\\';
+    return JoinName(out, folder.c_str(), kWorkingFolderName, "\\") && strlen(out) + 2 * TempNameMax + 1 < MAX_PATH;
 }
 
 // The working folder at the root of the volume that a stored path lies on.
@@ -54,9 +61,9 @@ std::string RootWorkingFolder(const char* stored)
 PathPlace WorkingFolderPlace(const char* stored)
 {
     PathPlace place = PlaceOf(stored, RootWorkingFolder(stored).c_str());
-    char appData[MAX_PATH], storedAppData[MAX_PATH];
-    if (place == PlaceOutside && AppDataWorkingFolder(appData) && StoredPath(appData, storedAppData))
-        place = PlaceOf(stored, storedAppData);
+    char appData[MAX_PATH];
+    if (place == PlaceOutside && AppDataWorkingFolder(appData))
+        place = PlaceOf(stored, appData);
     return place;
 }
 
@@ -167,7 +174,7 @@ bool ShredLeftoverTree(const char* folder, const std::string& shownAs)
         return false;
     bool onlyLeftovers = true;
     for (const ListedEntry& entry : entries) {
-        std::string shown = shownAs + entry.path.substr(strlen(folder));
+        std::string shown = shownAs + "\\" + entry.name;
         if (!IsLeftover(entry)) {
             ReportLeftAlone(entry, shown);
             onlyLeftovers = false;

@@ -16,14 +16,17 @@ extern char WorkingFolderPath[260];
 extern const char kWorkingFolderName[];
 
 // The working folder for the item at path into out (260 bytes): "Shredder" at
-// the root of the item's volume (its drive, or its network share), or in the
-// APPDATA folder for drive "C:" (written so), however the path spells them.
-// The path is split into the shared split buffers.
+// the root of the item's volume (its drive, or its network share), however
+// the path spells them; for drive "C:" (written so) the one in the APPDATA
+// folder instead, as the file system stores that folder, when it lies on C:'s
+// volume, so that the move of a file into it is a rename. The path is split
+// into the shared split buffers.
 void WorkingFolderOf(const char* path, char* out);
 // Whether path, in any spelling (StoredPath), names one of the program's
 // working folders, or lies inside one: "Shredder" at the root of any volume
 // (drive C:'s, the lower-case letter's, among them) and drive C:'s in the
-// APPDATA folder. Every run's jobs work in these, whichever it is.
+// APPDATA folder while that lies on C:'s volume. Every run's jobs work in
+// these, whichever it is.
 bool IsWorkingFolder(const char* path);
 bool InWorkingFolder(const char* path);
 // Whether path, in any spelling, names the working folder at the root of its

@@ -2,6 +2,7 @@
 // name, a run killed in the middle of a job, and two runs at once on a drive.
 #include <algorithm>
 #include <memory>
+#include <set>
 #include <sstream>
 #include "ProgramTest.h"
 
@@ -245,6 +246,97 @@ TEST_F(WorkingFolderE2ETest, TwoRunsAtOnceOnOneDriveBothEndWithWhatTheyWereGiven
     EXPECT_FALSE(Exists("D:\\big"));
     EXPECT_THAT(FilesIn("D:\\req2"), testing::IsEmpty());
     EXPECT_FALSE(Exists("D:\\Shredder"));
+}
+
+// Drive C:'s working folder is the APPDATA folder's only where a file of C:
+// can be renamed into it: when APPDATA lies on C:'s volume, however it is
+// spelt. Elsewhere (here D:, a file system of its own) C:'s jobs work in
+// C:\Shredder. Each place holds what a stopped run left there, and the job
+// clears only its own working folder of it: what goes shows where it worked.
+// Nothing of a job's files, neither content nor names, may reach D:.
+TEST_F(WorkingFolderE2ETest, DriveCsJobsWorkWhereTheirFilesCanBeRenamedIntoTheWorkingFolder)
+{
+    const std::string roaming = folder + "\\Roaming";
+    ASSERT_EQ(roaming.compare(0, 3, "C:\\"), 0) << roaming;
+    std::string lowerRoaming = roaming;
+    ::CharLowerBuffA(&lowerRoaming[0], static_cast<DWORD>(lowerRoaming.size()));
+    const std::string cRoot = "C:\\Shredder";
+    const std::string previousAppData = Environment("APPDATA");
+    // What the test's folder ("T") and C:\Shredder ("C") hold.
+    auto placesOnC = [&] {
+        DriveContent all;
+        for (const auto& entry : ContentBelow(folder))
+            all["T\\" + entry.first] = entry.second;
+        for (const auto& entry : ContentBelow(cRoot))
+            all["C\\" + entry.first] = entry.second;
+        return all;
+    };
+    struct Case {
+        const char* name;
+        std::string appData;
+        bool onC;
+        bool folderJob;
+    };
+    const Case cases[] = {
+        {"APPDATA on D:, a file job", "D:\\ad", false, false},
+        {"APPDATA on D:, a folder job", "D:\\ad", false, true},
+        {"APPDATA on D: behind the prefix", "\\\\?\\D:\\ad", false, true},
+        {"APPDATA on D: in lower case, with its backslash", "d:\\ad\\", false, false},
+        {"APPDATA on D: through dot dot", "D:\\ad\\sub\\..", false, true},
+        {"APPDATA on C:, a file job", roaming, true, false},
+        {"APPDATA on C:, a folder job", roaming, true, true},
+        {"APPDATA on C: behind the prefix", "\\\\?\\" + roaming, true, true},
+        {"APPDATA on C: in lower case, with its backslash", lowerRoaming + "\\", true, false},
+        {"APPDATA on C: through dot dot", roaming + "\\sub\\..", true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(EmptyTestDriveFromLinux("D:"));
+        RemoveTreeFromLinux(cRoot);
+        EmptyFolder(folder);
+        for (const std::string& made : {std::string("D:\\ad"), std::string("D:\\ad\\sub"), roaming, roaming + "\\sub"})
+            ::CreateDirectoryA(made.c_str(), nullptr);
+        // A stopped run's job folder in each place, and a folder of the
+        // user's own in C:\Shredder.
+        for (const std::string& working : {std::string("D:\\ad\\Shredder"), roaming + "\\Shredder", cRoot}) {
+            ::CreateDirectoryA(working.c_str(), nullptr);
+            ::CreateDirectoryA((working + "\\s9.1").c_str(), nullptr);
+            WriteWholeFile(working + "\\s9.1\\s9.2", "left by a stopped run in " + working);
+        }
+        ::CreateDirectoryA((cRoot + "\\mine").c_str(), nullptr);
+        WriteWholeFile(cRoot + "\\mine\\c.txt", "the user's own");
+        std::string item = folder + (c.folderJob ? "\\secret-tree" : "\\secret-name.txt");
+        if (c.folderJob) {
+            MakeTree(item, 4);
+            ::CreateDirectoryA((item + "\\secret-sub").c_str(), nullptr);
+            WriteWholeFile(item + "\\secret-sub\\deep.txt", "secret content, deep");
+        } else {
+            WriteWholeFile(item, "secret content of a file on C:");
+        }
+        DriveContent driveD = ContentBelow("D:");
+        DriveContent before = placesOnC();
+        // The APPDATA working folder goes with the leftover, as it holds
+        // nothing else; the user's folder keeps C:\Shredder.
+        std::set<std::string> gone = {"T\\" + item.substr(folder.size() + 1),
+                                      c.onC ? "T\\Roaming\\Shredder" : "C\\s9.1"};
+
+        ::SetEnvironmentVariableA("APPDATA", c.appData.c_str());
+        DWORD status;
+        {
+            Vantrel program(item);
+            status = program.WaitForExit(30000);
+        }
+        ::SetEnvironmentVariableA("APPDATA", previousAppData.c_str());
+        EXPECT_EQ(status, 0u);
+        EXPECT_EQ(Differences(driveD, ContentBelow("D:")), "");
+        DriveContent expected;
+        for (const auto& entry : before)
+            if (!Goes(entry.first, gone))
+                expected.insert(entry);
+        EXPECT_EQ(Differences(expected, placesOnC()), "");
+    }
+    EmptyFolder(folder);
+    RemoveTreeFromLinux(cRoot);
 }
 
 }  // namespace

@@ -71,17 +71,67 @@ protected:
 
 TEST_F(WorkingFolderTest, TheWorkingFolderLiesOnTheItemsDrive)
 {
-    MakeFolder("D:\\Roaming");
-    SetAppData("D:\\Roaming");
+    const std::string roaming = TestFolder("workingfolder-roaming");
+    SetAppData(roaming);
     EXPECT_EQ(WorkingFolderFor("D:\\docs\\a.txt"), "D:\\Shredder\\");
-    EXPECT_EQ(WorkingFolderFor("C:\\docs\\a.txt"), "D:\\Roaming\\Shredder\\");
-    EXPECT_EQ(WorkingFolderFor("C:"), "D:\\Roaming\\Shredder\\");
-    EXPECT_EQ(WorkingFolderFor(""), "D:\\Roaming\\Shredder\\");
-    EXPECT_EQ(WorkingFolderFor(nullptr), "D:\\Roaming\\Shredder\\");
+    EXPECT_EQ(WorkingFolderFor("C:\\docs\\a.txt"), roaming + "\\Shredder\\");
+    EXPECT_EQ(WorkingFolderFor("C:"), roaming + "\\Shredder\\");
+    EXPECT_EQ(WorkingFolderFor(""), roaming + "\\Shredder\\");
+    EXPECT_EQ(WorkingFolderFor(nullptr), roaming + "\\Shredder\\");
     // The drive is compared byte for byte: a lower-case c: is another drive.
     EXPECT_EQ(WorkingFolderFor("c:\\docs\\a.txt"), "c:\\Shredder\\");
     // Too long to split, still on its own drive.
     EXPECT_EQ(WorkingFolderFor(("D:\\" + std::string(300, 'x')).c_str()), "D:\\Shredder\\");
+}
+
+// A file of drive C: can be renamed into the APPDATA folder only when that
+// lies on C:'s volume: there, however APPDATA spells it, C:'s working folder
+// is in it, named as the file system stores it; anywhere else (another
+// drive, a share) drive C: works at its root.
+TEST_F(WorkingFolderTest, DriveCWorksInAppDataOnlyWhereAppDataLiesOnItsVolume)
+{
+    const std::string roaming = TestFolder("workingfolder-roaming");
+    ASSERT_EQ(roaming.compare(0, 3, "C:\\"), 0) << roaming;
+    char shortName[MAX_PATH] = "";
+    ASSERT_GT(::GetShortPathNameA(roaming.c_str(), shortName, sizeof shortName), 0u);
+    ASSERT_NE(roaming, shortName);
+    std::string lower = roaming;
+    ::CharLowerBuffA(&lower[0], static_cast<DWORD>(lower.size()));
+    MakeFolder("D:\\Roaming");
+    const std::string inAppData = roaming + "\\Shredder\\";
+    const std::string atTheRoot = "C:\\Shredder\\";
+    const struct {
+        std::string appData;
+        std::string working;
+    } cases[] = {
+        {roaming, inAppData},
+        {roaming + "\\", inAppData},
+        {"\\\\?\\" + roaming, inAppData},
+        {"\\\\.\\" + roaming + "\\", inAppData},
+        {roaming + "\\sub\\..", inAppData},
+        {"\\\\?\\" + roaming + "\\sub\\..\\.", inAppData},
+        {shortName, inAppData},
+        {lower, "c:" + inAppData.substr(2)},
+        {"C:\\", atTheRoot},
+        {"D:\\Roaming", atTheRoot},
+        {"d:\\roaming\\", atTheRoot},
+        {"\\\\?\\D:\\Roaming", atTheRoot},
+        {"D:\\Roaming\\..\\Roaming", atTheRoot},
+        {"\\\\vantrel-server\\share", atTheRoot},
+        {"\\\\?\\UNC\\vantrel-server\\share\\", atTheRoot},
+        // A drive that does not exist.
+        {"Q:\\Roaming", atTheRoot},
+    };
+    for (const auto& c : cases) {
+        SetAppData(c.appData);
+        EXPECT_EQ(WorkingFolderFor("C:\\docs\\a.txt"), c.working) << c.appData;
+        // Known as a working folder just where jobs work in it.
+        bool worksInAppData = c.working != atTheRoot;
+        EXPECT_EQ(IsWorkingFolder((roaming + "\\Shredder").c_str()), worksInAppData) << c.appData;
+        EXPECT_EQ(InWorkingFolder((roaming + "\\Shredder\\s1.1").c_str()), worksInAppData) << c.appData;
+        EXPECT_FALSE(IsWorkingFolder("D:\\Roaming\\Shredder")) << c.appData;
+        EXPECT_TRUE(IsWorkingFolder("C:\\Shredder")) << c.appData;
+    }
 }
 
 // The working folder is on the item's own volume however its path is spelt:
@@ -101,7 +151,8 @@ TEST_F(WorkingFolderTest, EverySpellingOfAnItemsPathGivesAWorkingFolderOnItsOwnV
         {"\\\\.\\D:\\docs\\a.txt", "D:\\Shredder\\"},
         {"D:/docs/a.txt", "D:\\Shredder\\"},
         {"D:\\docs\\..\\docs\\.\\a.txt", "D:\\Shredder\\"},
-        {"\\\\?\\C:\\docs\\a.txt", "D:\\Roaming\\Shredder\\"},
+        // APPDATA is on another drive: no file of C: could be renamed into it.
+        {"\\\\?\\C:\\docs\\a.txt", "C:\\Shredder\\"},
         {"\\\\vantrel-server\\share\\docs\\a.txt", share},
         {"\\\\vantrel-server\\share\\a.txt", share},
         {"//vantrel-server/share/docs/a.txt", share},
@@ -119,7 +170,8 @@ TEST_F(WorkingFolderTest, EverySpellingOfAnItemsPathGivesAWorkingFolderOnItsOwnV
 // folder of that name anywhere else, or of a longer name, is none.
 TEST_F(WorkingFolderTest, TheWorkingFoldersAreKnownInEverySpelling)
 {
-    const std::string appData = "D:\\Roaming Profile";
+    // APPDATA on drive C:'s volume, as jobs of C: work in it only there.
+    const std::string appData = TestFolder("workingfolder-roaming profile");
     const std::string share = "\\\\vantrel-server\\share";
     for (const std::string& folder : {appData, appData + "\\Shredder", std::string("D:\\Shredder"),
                                       std::string("D:\\Shredder\\s1.1"), std::string("D:\\x"),
@@ -166,8 +218,8 @@ TEST_F(WorkingFolderTest, DriveCWithoutAppDataWorksAtItsRoot)
 {
     // An unset APPDATA, an empty one, one too long for a path and one that
     // leaves no room for a job's folder in it all give the root of drive C:.
-    const std::string tooLong = "D:\\" + std::string(250, 'r');
-    const std::string noRoom = "D:\\" + std::string(235, 'r');
+    const std::string tooLong = "C:\\" + std::string(250, 'r');
+    const std::string noRoom = "C:\\" + std::string(235, 'r');
     for (const std::string& appData : {std::string(), tooLong, noRoom}) {
         SetAppData(appData);
         EXPECT_EQ(WorkingFolderFor("C:\\docs\\a.txt"), "C:\\Shredder\\") << appData.size();
