@@ -3,6 +3,7 @@
 #include <string>
 #include "EventLog.h"
 #include "FileJob.h"
+#include "FolderListing.h"
 #include "FolderShred.h"
 #include "Paths.h"
 #include "Progress.h"

@@ -5,6 +5,7 @@
 #include <string>
 #include "DpiLayout.h"
 #include "EventLog.h"
+#include "FolderListing.h"
 #include "NameList.h"
 #include "Paths.h"
 #include "VantrelApp.h"

@@ -4,6 +4,7 @@
 #include <ctime>
 #include <string>
 #include "EventLog.h"
+#include "FolderListing.h"
 #include "NameList.h"
 #include "Paths.h"
 #include "VantrelDlg.h"

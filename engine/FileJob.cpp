@@ -4,6 +4,7 @@
 #include "ActivityLog.h"
 #include "EventLog.h"
 #include "FileShred.h"
+#include "FolderListing.h"
 #include "JobLock.h"
 #include "Paths.h"
 #include "Progress.h"

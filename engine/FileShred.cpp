@@ -3,6 +3,7 @@
 #include <cstring>
 #include "ActivityLog.h"
 #include "EventLog.h"
+#include "FolderListing.h"
 #include "FolderShred.h"
 #include "Links.h"
 #include "Paths.h"

@@ -8,6 +8,7 @@
 #include "EventLog.h"
 #include "FileJob.h"
 #include "FileShred.h"
+#include "FolderListing.h"
 #include "JobLock.h"
 #include "Links.h"
 #include "Paths.h"

@@ -2,6 +2,7 @@
 #include <cstdio>
 #include <cstring>
 #include "EventLog.h"
+#include "FolderListing.h"
 #include "Paths.h"
 #include "afxfilefind.h"
 

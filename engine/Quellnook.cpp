@@ -2,6 +2,7 @@
 #include <cstring>
 #include <string>
 #include "EventLog.h"
+#include "FolderListing.h"
 #include "Links.h"
 #include "Paths.h"
 #include "VantrelDlg.h"

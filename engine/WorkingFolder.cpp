@@ -6,6 +6,7 @@
 #include <vector>
 #include "EventLog.h"
 #include "FileShred.h"
+#include "FolderListing.h"
 #include "Links.h"
 #include "NameList.h"
 #include "Paths.h"

@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <memory>
 #include "Boxes.h"
+#include "DriveLogTest.h"
 #include "EventLog.h"
 #include "Fixture.h"
 #include "PassRecorder.h"
@@ -18,25 +19,22 @@ using testing::UnorderedElementsAre;
 
 namespace {
 
-// D: is this program's own drive (tests/CMakeLists.txt maps it).
-class WorkingFolderTest : public testing::Test {
+class WorkingFolderTest : public DriveLogTest {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(EmptyTestDrive("D:")) << "D: is no drive of the test rig's: nothing is touched";
+        DriveLogTest::SetUp();
         const char* appData = getenv("APPDATA");
         savedAppData = appData != nullptr ? appData : "";
-        log.reset(new EventLogCapture(TestFolder("workingfolder-log")));
     }
     void TearDown() override
     {
-        log.reset();
+        DriveLogTest::TearDown();
         SetAppData(savedAppData);
         ::SetCurrentDirectoryA("C:\\");
         TargPath[0] = '\0';
     }
     static void SetAppData(const std::string& value) { _putenv(("APPDATA=" + value).c_str()); }
-    static void MakeFolder(const std::string& path) { ASSERT_TRUE(::CreateDirectoryA(path.c_str(), nullptr)); }
     static bool IsEmptyFolder(const std::string& path)
     {
         WIN32_FIND_DATAA found;
@@ -66,7 +64,6 @@ protected:
     }
 
     std::string savedAppData;
-    std::unique_ptr<EventLogCapture> log;
 };
 
 TEST_F(WorkingFolderTest, TheWorkingFolderLiesOnTheItemsDrive)

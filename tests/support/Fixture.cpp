@@ -196,6 +196,28 @@ std::string ReadLongFile(const std::string& path)
     return bytes;
 }
 
+LongPathFile::LongPathFile(const std::string& folder, const std::string& name)
+    : folder_(folder.begin(), folder.end()), file_(folder_ + L"\\" + std::wstring(name.begin(), name.end()))
+{
+    Remove();
+    ::CreateDirectoryW(folder_.c_str(), nullptr);
+    HANDLE made = ::CreateFileW(file_.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, 0, nullptr);
+    made_ = made != INVALID_HANDLE_VALUE;
+    if (made_)
+        ::CloseHandle(made);
+}
+
+LongPathFile::~LongPathFile()
+{
+    Remove();
+}
+
+void LongPathFile::Remove()
+{
+    ::DeleteFileW(file_.c_str());
+    ::RemoveDirectoryW(folder_.c_str());
+}
+
 bool LongExists(const std::string& path)
 {
     return ::GetFileAttributesW(LongName(path).c_str()) != INVALID_FILE_ATTRIBUTES;

@@ -79,6 +79,23 @@ bool RemoveTreeFromLinux(const std::string& path);
 void WriteLongFile(const std::string& path, const std::string& bytes);
 std::string ReadLongFile(const std::string& path);
 bool LongExists(const std::string& path);
+// A file whose path is over 259 characters, out of reach of the ANSI calls
+// (and of EmptyFolder), in a folder whose path fits: made through the wide
+// calls, and removed with its folder when it goes out of scope.
+class LongPathFile {
+public:
+    LongPathFile(const std::string& folder, const std::string& name);
+    ~LongPathFile();
+    LongPathFile(const LongPathFile&) = delete;
+    LongPathFile& operator=(const LongPathFile&) = delete;
+    bool Made() const { return made_; }
+    const std::wstring& File() const { return file_; }
+
+private:
+    void Remove();
+    std::wstring folder_, file_;
+    bool made_ = false;
+};
 // Sets or clears a file's immutable flag from the Linux side (chattr): while
 // it is set, not even root may write, rename or delete the file. False when
 // the file did not become so within ten seconds (no root, or a file system
