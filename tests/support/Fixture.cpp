@@ -168,6 +168,10 @@ bool MakeFoldersFromLinux(const std::string& folder)
 
 bool RemoveTreeFromLinux(const std::string& path)
 {
+    // Nothing to wait for when nothing is there: an rm started then would
+    // still be on its way when the caller makes the path anew.
+    if (!LongExists(path))
+        return true;
     std::string unixPath = UnixName(path);
     return !unixPath.empty() &&
            RunLinux("/bin/rm", "-rf \"" + unixPath + "\"", [&path] { return !LongExists(path); });
