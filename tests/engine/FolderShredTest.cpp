@@ -83,6 +83,15 @@ protected:
     {
         RunOnWorker([&] { ShredFolder(path.c_str()); });
     }
+    // The job with the program's import of function replaced by hook while
+    // it runs; real receives the function itself, for the hook to call.
+    static void HookedJob(const std::string& path, const char* function, void* hook, void*& real)
+    {
+        real = HookImport(function, hook);
+        ASSERT_NE(real, nullptr) << function;
+        Job(path);
+        HookImport(function, real);
+    }
     static void Folder(const std::string& path) { ASSERT_TRUE(::CreateDirectoryA(path.c_str(), nullptr)) << path; }
     // D:\w with a.txt, b.txt and s\c.txt.
     static void MakeTree()
@@ -468,11 +477,8 @@ TEST_F(FolderShredTest, WhatCannotLeaveItsFolderIsTriedOnceAndItsFoldersStay)
     theDlg.check_log = 1;
     SetLogFilename("D:\\w\\logs\\activity.txt");
     boxes.Answer("Activity Log", IDOK);
-    RealSetFileInformation =
-        HookImport("SetFileInformationByHandle", reinterpret_cast<void*>(&LockedSetFileInformation));
-    ASSERT_NE(RealSetFileInformation, nullptr);
-    Job("D:\\w");
-    HookImport("SetFileInformationByHandle", RealSetFileInformation);
+    ASSERT_NO_FATAL_FAILURE(HookedJob("D:\\w", "SetFileInformationByHandle",
+                                      reinterpret_cast<void*>(&LockedSetFileInformation), RealSetFileInformation));
 
     // Each was tried once, and stays with every folder above it.
     ASSERT_EQ(boxes.Seen().size(), 1u);
@@ -530,12 +536,10 @@ TEST_F(FolderShredTest, AFolderThatCannotBeListedKeepsItsNameAndWhatItHolds)
     linuxTrees.push_back("D:\\w");
     ASSERT_TRUE(MakeFoldersFromLinux(deep));
     WriteLongFile(deep + "\\f.txt", "deep");
-    RealFindFirstFile = HookImport("FindFirstFileW", reinterpret_cast<void*>(&DeniedFindFirstFile));
-    ASSERT_NE(RealFindFirstFile, nullptr);
     LeftBehind = 0;
     PassRecorder recorder;
-    Job("D:\\w");
-    HookImport("FindFirstFileW", RealFindFirstFile);
+    ASSERT_NO_FATAL_FAILURE(
+        HookedJob("D:\\w", "FindFirstFileW", reinterpret_cast<void*>(&DeniedFindFirstFile), RealFindFirstFile));
     EXPECT_NE(LeftBehind, 0);
 
     EXPECT_EQ(ReadWholeFile("D:\\w\\denied\\d.txt"), "denied");
