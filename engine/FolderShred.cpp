@@ -67,9 +67,36 @@ Holding WhatFolderHolds(const char* display, DWORD& code)
     return HoldsNothing;
 }
 
+// A folder that the walk is done with and that the system does not let go
+// all the same (it holds what no listing showed, such as a link whose target
+// is gone, or what came after the last listing), at path: it stays,
+// reported, and counts as left. A folder of the tree takes back its own name
+// (own, the same as path when it could not be renamed) where that is still
+// free; a mirror folder (own null) has no other name. Answers the path under
+// which the folder stays.
+std::string LeaveFolder(const char* path, const char* own)
+{
+    char display[MAX_PATH];
+    // Never over an entry that took the name meanwhile: that one is not the job's.
+    if (own == nullptr || strcmp(own, path) == 0 || ::MoveFileExA(path, own, 0)) {
+        const char* kept = own != nullptr ? own : path;
+        GetDisplayPath(display, kept);
+        ReportLeft("Warning: folder \"%s\" not removed - its removal failed", display);
+        return kept;
+    }
+    DWORD code = ::GetLastError();
+    char temporary[MAX_PATH];
+    GetDisplayPath(display, own);
+    GetDisplayPath(temporary, path);
+    ReportLeft("Warning: folder \"%s\" not removed - its removal failed, and it stays as \"%s\": its own name "
+               "could not be taken back (errcode=%d)",
+               display, temporary, static_cast<int>(code));
+    return path;
+}
+
 }  // namespace
 
-void ProcessDir(const char* path)
+void ProcessDir(const char* path, std::string* keptAs)
 {
     WalkDepth depth;
     if (strlen(path) >= MAX_PATH) {
@@ -158,13 +185,17 @@ void ProcessDir(const char* path)
                 EvtPrint("[3.1] Length = %lld", static_cast<long long>(entry.length));
                 ProcessFile(entry.path.c_str(), entry.length, 0, entry.name.c_str());
             } else {
-                ProcessDir(entry.path.c_str());
+                // A folder that stays under its temporary name is no new entry.
+                std::string kept;
+                ProcessDir(entry.path.c_str(), &kept);
+                if (!kept.empty())
+                    tried.insert(kept);
             }
         }
     }
 
     if (mirrored && !DirectoryRemove(TargPath))
-        ExitProgram(-1);
+        LeaveFolder(TargPath, nullptr);
     snprintf(TargPath, sizeof TargPath, "%s", saved);
 
     // A folder that cannot be listed is not known to be empty: what it holds
@@ -197,8 +228,12 @@ void ProcessDir(const char* path)
                  display, static_cast<int>(::GetLastError()));
         snprintf(newName, sizeof newName, "%s", folder);
     }
-    if (!DirectoryRemove(newName))
-        ExitProgram(-1);
+    if (!DirectoryRemove(newName)) {
+        std::string kept = LeaveFolder(newName, folder);
+        if (keptAs != nullptr && kept != folder)
+            *keptAs = kept;
+        return;
+    }
     if (theDlg.check_log != 0 && theDlg.include_org_fnames_button.GetCheck() != 0)
         LogPrint("Shredded folder: %s", display);
 }

@@ -3,6 +3,7 @@
 // the tree in the working folder and renames and removes every folder.
 #pragma once
 #include <windows.h>
+#include <string>
 
 // The nesting depth of the folder walk, 0 outside it. ProcessFile asks its
 // confirmation only at 0, so no file inside a folder job is asked about.
@@ -22,12 +23,15 @@ extern int ProcessDirDepth;
 void ShredFolder(const char* path);
 
 // Walks one folder (at most 259 characters): every file shredded, every
-// subfolder walked, then the folder renamed within its parent and removed. A
-// folder or mirror folder that cannot be removed ends the program. What
-// cannot leave the folder (a file that ProcessFile refuses or cannot change)
-// is passed over once tried, and the folder then stays, reported; so do the
-// folders above it. A drive root is emptied and left in place.
-void ProcessDir(const char* path);
+// subfolder walked, then the folder renamed within its parent and removed.
+// What cannot leave the folder (a file that ProcessFile refuses or cannot
+// change) is passed over once tried, and the folder then stays, reported; so
+// do the folders above it. A folder, or its mirror folder, that cannot be
+// removed after its walk stays too, reported, and the walk goes on: the
+// folder under its own name again, or under its temporary name where its own
+// was taken meanwhile, which keptAs (when given) receives. A drive root is
+// emptied and left in place.
+void ProcessDir(const char* path, std::string* keptAs = nullptr);
 
 // Thread entry for the dialog's Shred Folder request: param points to the
 // request's path, which is copied before the job starts. Enables the job

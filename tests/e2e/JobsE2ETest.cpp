@@ -264,6 +264,80 @@ TEST_F(JobsTest, ARunThatLeavesWhatItWasGivenEndsWithStatusOne)
     }
 }
 
+// A folder that the system does not let go once its walk is done: one that
+// holds a link whose target is gone (Wine lists no such link, so the folder
+// looks empty once its files are shredded), and one that another program
+// holds open (it can be neither renamed nor removed).
+struct UnremovableCase {
+    const char* name;
+    std::string folder;              // the run's first path; D:\after.txt and D:\after follow it
+    std::vector<std::string> files;  // made with the folders above them
+    std::string unseen;              // a link to D:\target.txt, which then goes
+    std::string held;                // a folder this test holds open, sharing no deletion
+    std::vector<std::string> stays;  // the folders left, below D:, each under its own name
+};
+
+TEST_F(JobsTest, AFolderThatCannotBeRemovedKeepsItsNameAndTheRunGoesOn)
+{
+    const std::string target = "D:\\target.txt";
+    const std::vector<std::string> tree = {"D:\\tree\\a.txt", "D:\\tree\\sub\\b.txt", "D:\\tree\\sub\\deeper\\c.txt",
+                                           "D:\\tree\\other\\d.txt"};
+    const UnremovableCase cases[] = {
+        {"the folder asked for, holding a link whose target is gone", "D:\\keep", {"D:\\keep\\a.txt"},
+         "D:\\keep\\gone.txt", "", {"keep"}},
+        {"a folder holding nothing but such a link", "D:\\keep", {}, "D:\\keep\\gone.txt", "", {"keep"}},
+        {"a folder deep in the tree holding one", "D:\\tree", tree, "D:\\tree\\sub\\deeper\\gone.txt", "",
+         {"tree", "tree\\sub", "tree\\sub\\deeper"}},
+        {"a folder deep in the tree held open", "D:\\tree", tree, "", "D:\\tree\\sub\\deeper",
+         {"tree", "tree\\sub", "tree\\sub\\deeper"}},
+        {"the folder asked for, held open", "D:\\tree", tree, "", "D:\\tree", {"tree"}},
+    };
+    for (const UnremovableCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(EmptyTestDriveFromLinux("D:"));
+        std::vector<std::string> files = c.files;
+        files.insert(files.end(), {"D:\\after.txt", "D:\\after\\e.txt"});
+        for (const std::string& path : files) {
+            for (size_t end = path.find('\\', 3); end != std::string::npos; end = path.find('\\', end + 1))
+                ::CreateDirectoryA(path.substr(0, end).c_str(), nullptr);
+            WriteWholeFile(path, "the content of " + path);
+        }
+        if (!c.unseen.empty()) {
+            ::CreateDirectoryA(c.unseen.substr(0, c.unseen.rfind('\\')).c_str(), nullptr);
+            WriteWholeFile(target, "the target");
+            ASSERT_TRUE(MakeLink(c.unseen, target));
+            ASSERT_TRUE(::DeleteFileA(target.c_str()));
+            ASSERT_FALSE(Exists(c.unseen));
+        }
+        HANDLE held = INVALID_HANDLE_VALUE;
+        if (!c.held.empty()) {
+            held = ::CreateFileA(c.held.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                                 OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+            ASSERT_NE(held, INVALID_HANDLE_VALUE);
+        }
+
+        Vantrel program(c.folder + " D:\\after.txt D:\\after");
+        ASSERT_NE(program.MainWindow(), nullptr);
+        EXPECT_EQ(program.WaitForExit(15000), 1u);
+        if (held != INVALID_HANDLE_VALUE)
+            ::CloseHandle(held);
+
+        // Every file the run reached is gone, the folders that stay have
+        // their own names, and no temporary name or working folder is left.
+        DriveContent left = ContentBelow("D:");
+        left.erase(kTestDriveMarker);
+        DriveContent expected;
+        for (const std::string& folder : c.stays)
+            expected[folder] = "<folder>";
+        EXPECT_EQ(Differences(expected, left), "");
+        // The link is still in its folder.
+        if (!c.unseen.empty()) {
+            WriteWholeFile(target, "the target");
+            EXPECT_EQ(ReadWholeFile(c.unseen), "the target");
+        }
+    }
+}
+
 TEST_F(JobsTest, ShredFileAsksForTheFileAndItsConfirmation)
 {
     WriteDword(kSettingsKey, "CheckFiles", 1);

@@ -840,8 +840,9 @@ TEST_F(FolderShredTest, TheWalkListsEachFolderAFixedNumberOfTimesAndLooksUpNoFil
     EXPECT_THAT(Reports(), IsEmpty());
 }
 
-// Fail RemoveDirectoryA for every folder outside the working folder, and
-// DeleteFileA for every file.
+// Fails RemoveDirectoryA for every folder outside the working folder, as
+// for folders whose permissions refuse their removal, and DeleteFileA for
+// every file.
 void* RealRemoveDirectory = nullptr;
 BOOL WINAPI StuckRemoveDirectory(LPCSTR path)
 {
@@ -856,56 +857,98 @@ BOOL WINAPI StuckDeleteFile(LPCSTR)
     return FALSE;
 }
 
-using FolderShredDeathTest = FolderShredTest;
+// A folder that the system does not let go once its walk is done takes back
+// its own name, counts as left, and the walk goes on with the rest of the
+// tree; the folders above it stay, and the job runs to its end.
+TEST_F(FolderShredTest, AFolderThatCannotBeRemovedTakesBackItsNameAndTheWalkGoesOn)
+{
+    Folder("D:\\w");
+    Folder("D:\\w\\s");
+    Folder("D:\\w\\t");
+    WriteWholeFile("D:\\w\\a.txt", "secret a");
+    WriteWholeFile("D:\\w\\s\\c.txt", "secret c");
+    WriteWholeFile("D:\\w\\t\\d.txt", "secret d");
+    LeftBehind = 0;
+    PassRecorder recorder;
+    ASSERT_NO_FATAL_FAILURE(
+        HookedJob("D:\\w", "RemoveDirectoryA", reinterpret_cast<void*>(&StuckRemoveDirectory), RealRemoveDirectory));
 
-TEST_F(FolderShredDeathTest, AFolderThatCannotBeRemovedEndsTheProgram)
+    EXPECT_NE(LeftBehind, 0);
+    EXPECT_EQ(recorder.Deleted().size(), 3u);
+    EXPECT_THAT(FilesIn("D:"), ElementsAre("w"));
+    EXPECT_THAT(FilesIn("D:\\w"), UnorderedElementsAre("s", "t"));
+    EXPECT_THAT(FilesIn("D:\\w\\s"), IsEmpty());
+    EXPECT_THAT(FilesIn("D:\\w\\t"), IsEmpty());
+    EXPECT_THAT(log->LinesStartingWith("Warning: folder"), UnorderedElementsAre(
+        "Warning: folder \"D:\\w\\s\" not removed - its removal failed",
+        "Warning: folder \"D:\\w\\t\" not removed - its removal failed",
+        "Warning: folder \"D:\\w\" not removed - it still holds what could not be shredded"));
+    EXPECT_FALSE(Exists("D:\\Shredder"));
+    EXPECT_EQ(PercentShown("100.0%"), "100.0%");
+}
+
+// Fails the removal of the folder D:\w\s under its temporary name, and puts a
+// file of that name in its place meanwhile, as another program saving one.
+BOOL WINAPI TakenRemoveDirectory(LPCSTR path)
+{
+    if (_strnicmp(path, "D:\\w\\", 5) != 0 || strchr(path + 5, '\\') != nullptr)
+        return reinterpret_cast<decltype(&::RemoveDirectoryA)>(RealRemoveDirectory)(path);
+    WriteWholeFile("D:\\w\\s", "saved meanwhile");
+    ::SetLastError(ERROR_DIR_NOT_EMPTY);
+    return FALSE;
+}
+
+// Where another entry takes the folder's name meanwhile, the folder stays
+// under its temporary name, which the report names, and the walk does not
+// take it for a new folder.
+TEST_F(FolderShredTest, AFolderWhoseNameIsTakenMeanwhileStaysUnderItsTemporaryName)
 {
     Folder("D:\\w");
     Folder("D:\\w\\s");
     WriteWholeFile("D:\\w\\s\\c.txt", "secret c");
-    EXPECT_EXIT({
-        MsgBox = 1;
-        BoxAnswerer answerer;
-        answerer.Answer("FYI", IDOK, [] { fprintf(stderr, "box: %s\n", MsgText); });
-        RealRemoveDirectory = HookImport("RemoveDirectoryA", reinterpret_cast<void*>(&StuckRemoveDirectory));
-        ShredFolder("D:\\w");
-        fprintf(stderr, "returned\n");
-    }, testing::ExitedWithCode(-1), R"(box: Event \[17\]: Cannot Remove Dir "D:\\w\\.*\(evt=5\))");
-    // s was emptied and renamed, and the program ended there: w and its
-    // mirror folder stay.
-    std::vector<std::string> left = FilesIn("D:\\w");
-    ASSERT_EQ(left.size(), 1u);
-    EXPECT_NE(left[0], "s");
-    EXPECT_THAT(FilesIn("D:\\w\\" + left[0]), IsEmpty());
-    std::vector<std::string> jobs = FilesIn("D:\\Shredder");
-    ASSERT_EQ(jobs.size(), 1u);
-    std::vector<std::string> mirrors = FilesIn("D:\\Shredder\\" + jobs[0]);
-    ASSERT_EQ(mirrors.size(), 1u);
-    EXPECT_THAT(FilesIn("D:\\Shredder\\" + jobs[0] + "\\" + mirrors[0]), IsEmpty());
+    LeftBehind = 0;
+    ASSERT_NO_FATAL_FAILURE(
+        HookedJob("D:\\w", "RemoveDirectoryA", reinterpret_cast<void*>(&TakenRemoveDirectory), RealRemoveDirectory));
+
+    EXPECT_NE(LeftBehind, 0);
+    std::vector<std::string> names = FilesIn("D:\\w");
+    ASSERT_EQ(names.size(), 2u);
+    std::string temporary = names[0] == "s" ? names[1] : names[0];
+    EXPECT_THAT(names, Contains("s"));
+    EXPECT_EQ(ReadWholeFile("D:\\w\\s"), "saved meanwhile");
+    EXPECT_THAT(FilesIn("D:\\w\\" + temporary), IsEmpty());
+    EXPECT_THAT(log->LinesStartingWith("Warning: folder"), UnorderedElementsAre(
+        "Warning: folder \"D:\\w\\s\" not removed - its removal failed, and it stays as \"D:\\w\\" + temporary +
+            "\": its own name could not be taken back (errcode=183)",
+        "Warning: folder \"D:\\w\" not removed - it still holds what could not be shredded"));
+    EXPECT_THAT(log->LinesStartingWith("[4] ProcessDir: \""),
+                ElementsAre("[4] ProcessDir: \"D:\\w\"", "[4] ProcessDir: \"D:\\w\\s\""));
+    EXPECT_FALSE(Exists("D:\\Shredder"));
 }
 
-TEST_F(FolderShredDeathTest, AMirrorFolderThatCannotBeRemovedEndsTheProgram)
+// A mirror folder that cannot be removed (its file, overwritten, cannot be
+// deleted) stays in the job's folder, counted as left; the folder it mirrors
+// goes all the same.
+TEST_F(FolderShredTest, AMirrorFolderThatCannotBeRemovedStaysAndItsFolderGoes)
 {
     Folder("D:\\w");
     WriteWholeFile("D:\\w\\a.txt", "secret a");
-    EXPECT_EXIT({
-        MsgBox = 1;
-        BoxAnswerer answerer;
-        answerer.Answer("FYI", IDOK, [] { fprintf(stderr, "box: %s\n", MsgText); });
-        HookImport("DeleteFileA", reinterpret_cast<void*>(&StuckDeleteFile));
-        ShredFolder("D:\\w");
-        fprintf(stderr, "returned\n");
-    }, testing::ExitedWithCode(-1), R"(box: Event \[17\]: Cannot Remove Dir "D:\\Shredder\\.*\\")");
-    // The file left its folder and lies overwritten in the mirror folder.
-    EXPECT_THAT(FilesIn("D:\\w"), IsEmpty());
-    std::vector<std::string> jobs = FilesIn("D:\\Shredder");
-    ASSERT_EQ(jobs.size(), 1u);
-    std::string job = "D:\\Shredder\\" + jobs[0] + "\\";
+    LeftBehind = 0;
+    void* realDeleteFile = nullptr;
+    ASSERT_NO_FATAL_FAILURE(
+        HookedJob("D:\\w", "DeleteFileA", reinterpret_cast<void*>(&StuckDeleteFile), realDeleteFile));
+
+    EXPECT_NE(LeftBehind, 0);
+    EXPECT_FALSE(Exists("D:\\w"));
+    std::string job = JobFolder();
     std::vector<std::string> mirrors = FilesIn(job);
     ASSERT_EQ(mirrors.size(), 1u);
     std::vector<std::string> files = FilesIn(job + mirrors[0]);
     ASSERT_EQ(files.size(), 1u);
     EXPECT_EQ(ReadWholeFile(job + mirrors[0] + "\\" + files[0]), std::string(K, '\0'));
+    EXPECT_THAT(log->LinesStartingWith("Warning: folder"),
+                ElementsAre("Warning: folder \"" + job + mirrors[0] + "\\\" not removed - its removal failed"));
+    EXPECT_EQ(PercentShown("100.0%"), "100.0%");
 }
 
 // Shreds the folder that the disk test script made on a file system image
