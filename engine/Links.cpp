@@ -4,44 +4,12 @@
 #include "EventLog.h"
 #include "FolderListing.h"
 #include "Paths.h"
+#include "TruePath.h"
 #include "afxfilefind.h"
 
 namespace {
 
 const DWORD kShareAll = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
-
-// A final path carries the "\\?\" prefix: an entry whose path fits MAX_PATH
-// leads, where it is stored, to a final path that fits this.
-const DWORD kFinalPathSize = MAX_PATH + 4;
-
-enum Final { FinalFound, FinalTooLong, FinalUnknown };
-
-// Where an open handle leads, every link followed, into out (kFinalPathSize
-// bytes). FinalTooLong: somewhere whose path is longer than out holds (Wine
-// answers ERROR_MORE_DATA for a path past its own buffer, however large ours).
-Final FinalPathOf(HANDLE handle, char* out)
-{
-    DWORD length = ::GetFinalPathNameByHandleA(handle, out, kFinalPathSize, FILE_NAME_NORMALIZED);
-    if (length > 0 && length < kFinalPathSize)
-        return FinalFound;
-    DWORD code = ::GetLastError();
-    return length >= kFinalPathSize || code == ERROR_MORE_DATA || code == ERROR_INSUFFICIENT_BUFFER ||
-                   code == ERROR_FILENAME_EXCED_RANGE
-               ? FinalTooLong
-               : FinalUnknown;
-}
-
-// Where the system ends up when it opens name, every link followed.
-bool FinalPath(const char* name, char* out)
-{
-    HANDLE handle = ::CreateFileA(name, FILE_READ_ATTRIBUTES, kShareAll, nullptr, OPEN_EXISTING,
-                                  FILE_FLAG_BACKUP_SEMANTICS, nullptr);
-    if (handle == INVALID_HANDLE_VALUE)
-        return false;
-    bool found = FinalPathOf(handle, out) == FinalFound;
-    ::CloseHandle(handle);
-    return found;
-}
 
 // Removes the link through a handle on the link itself. A handle opened so
 // that does not show the reparse attribute is on what the link points to:

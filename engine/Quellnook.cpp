@@ -5,6 +5,7 @@
 #include "FolderListing.h"
 #include "Links.h"
 #include "Paths.h"
+#include "TruePath.h"
 #include "VantrelDlg.h"
 #include "afxfilefind.h"
 
@@ -106,7 +107,12 @@ bool isInQuellnook(const char* path)
     if (length > 0 && length < sizeof full && HasProtectedFolder(full))
         return true;
     char stored[MAX_PATH];
-    return StoredPath(path, stored) && HasProtectedFolder(stored);
+    if (StoredPath(path, stored) && HasProtectedFolder(stored))
+        return true;
+    // Where it truly lies: a link or a junction on the way can lead into a
+    // protected folder whose name no spelling of the path shows.
+    char truePath[MAX_PATH];
+    return TruePath(path, truePath) && HasProtectedFolder(truePath);
 }
 
 bool isQuellnook(const char* path)

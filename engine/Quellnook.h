@@ -13,9 +13,11 @@ bool isQuellnookName(const char* name);
 // Both tests see the names as the file system stores them, whatever the
 // request's spelling: 8.3 short names, letter case, slashes, "..", trailing
 // dots and blanks, a "\\?\" or "\\.\" prefix.
-// A folder that encloses the item is protected. Each enclosing folder is
-// compared whole, extension included; the drive and the item's own name are
-// not compared.
+// A folder that encloses the item is protected, in the path as written, as
+// stored, or where the item truly lies (TruePath: a link or junction on the
+// way, however many, leads into it). Each enclosing folder is compared
+// whole, extension included; the drive and the item's own name are not
+// compared.
 bool isInQuellnook(const char* path);
 // The folder is protected itself (its name without its extension) or holds a
 // protected folder at any depth. The first protected folder met, in listing

@@ -10,6 +10,7 @@
 #include "Links.h"
 #include "NameList.h"
 #include "Paths.h"
+#include "TruePath.h"
 
 const char kWorkingFolderName[] = "Shredder";
 char TargPath[260] = "";
@@ -33,38 +34,45 @@ void VolumeOf(const char* path, char* out)
         out[0] = '\0';
 }
 
-// Drive C:'s working folder in the APPDATA folder, as the file system stores
-// it, with its trailing backslash. False when drive C: works at its root:
-// without APPDATA, with APPDATA on a volume other than C:'s (a profile
-// redirected to a share, another drive, a volume mounted in a folder of C:),
-// into which no file of C: can be renamed, or with one too long for the path
-// of a file in a job's folder there.
+// Drive C:'s working folder in the APPDATA folder, where that folder truly
+// lies (every link in APPDATA, and APPDATA itself, followed), with its
+// trailing backslash. False when drive C: works at its root: without
+// APPDATA, with APPDATA on a volume other than C:'s (a profile redirected to
+// a share, another drive, a volume mounted in a folder of C:, a link to any
+// of them), into which no file of C: can be renamed, with APPDATA no folder
+// (missing, or a file), or with one too long for the path of a file in a
+// job's folder there.
 bool AppDataWorkingFolder(char* out)
 {
     const char* appData = getenv("APPDATA");
-    char stored[MAX_PATH], volume[MAX_PATH];
-    if (appData == nullptr || appData[0] == '\0' || !StoredPath(appData, stored) ||
-        !::GetVolumePathNameA(stored, volume, sizeof volume) || !SameName(volume, "C:\\"))
+    char stored[MAX_PATH], finalPath[kFinalPathSize], volume[MAX_PATH];
+    if (appData == nullptr || appData[0] == '\0' || !StoredPath(appData, stored) || !FinalPath(stored, finalPath))
         return false;
-    std::string folder = WithoutTrailingSeparators(stored);
+    std::string folder = WithoutDevicePrefix(finalPath);
+    DWORD attributes = ::GetFileAttributesA(folder.c_str());
+    if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0 ||
+        !VolumeRootOf(folder.c_str(), volume) || !SameName(volume, "C:\\"))
+        return false;
     if (folder.back() != '\\')
         folder += '\\';
     return JoinName(out, folder.c_str(), kWorkingFolderName, "\\") && strlen(out) + 2 * TempNameMax + 1 < MAX_PATH;
 }
 
-// The working folder at the root of the volume that a stored path lies on.
-std::string RootWorkingFolder(const char* stored)
+// The working folder at the root of the volume that holds the entry at a
+// true path, without its trailing backslash.
+bool RootWorkingFolder(const char* truePath, char* out)
 {
-    return std::string(stored, RootLength(stored)) + kWorkingFolderName;
+    char volume[MAX_PATH];
+    return VolumeRootOfItem(truePath, volume) && JoinName(out, volume, kWorkingFolderName);
 }
 
-// Where a stored path stands to the working folders.
-PathPlace WorkingFolderPlace(const char* stored)
+// Where a true path stands to the working folders.
+PathPlace WorkingFolderPlace(const char* truePath)
 {
-    PathPlace place = PlaceOf(stored, RootWorkingFolder(stored).c_str());
-    char appData[MAX_PATH];
-    if (place == PlaceOutside && AppDataWorkingFolder(appData))
-        place = PlaceOf(stored, appData);
+    char folder[MAX_PATH];
+    PathPlace place = RootWorkingFolder(truePath, folder) ? PlaceOf(truePath, folder) : PlaceOutside;
+    if (place == PlaceOutside && AppDataWorkingFolder(folder))
+        place = PlaceOf(truePath, folder);
     return place;
 }
 
@@ -261,43 +269,57 @@ void ShredLeftovers(const char* working)
 void WorkingFolderOf(const char* path, char* out)
 {
     SplitDrive[0] = SplitDir[0] = SplitFname[0] = SplitExt[0] = '\0';
-    char volume[MAX_PATH] = "";
+    char written[MAX_PATH] = "", volume[MAX_PATH] = "", truePath[MAX_PATH];
     if (path == nullptr || path[0] == '\0') {
         strcpy(SplitDrive, "C:");
-        strcpy(volume, "C:");
+        strcpy(written, "C:");
     } else {
         if (!SplitPath(path, SplitDrive, SplitDir, SplitFname, SplitExt) && path[1] == ':') {
             memcpy(SplitDrive, path, 2);
             SplitDrive[2] = '\0';
         }
-        VolumeOf(path, volume);
+        VolumeOf(path, written);
         // Too long for a full path, but its drive is plain to see: the working
         // folder must lie on the item's own volume, or the move into it would copy.
-        if (volume[0] == '\0')
-            snprintf(volume, sizeof volume, "%s", SplitDrive);
+        if (written[0] == '\0')
+            snprintf(written, sizeof written, "%s", SplitDrive);
+        // Where the item truly lies decides: through a link or a mount it is
+        // renamed only within the volume it reaches.
+        if (!TruePath(path, truePath) || !VolumeRootOfItem(truePath, volume))
+            volume[0] = '\0';
     }
-    if (strcmp(volume, "C:") != 0 || !AppDataWorkingFolder(out))
-        snprintf(out, MAX_PATH, "%s\\%s\\", volume, kWorkingFolderName);
+    if (volume[0] == '\0')
+        snprintf(volume, sizeof volume, "%s\\", written);
+    // On drive C:'s volume the APPDATA folder takes the files, but for a
+    // path that writes the drive "c:": that is another drive's name to the
+    // program, and works at its root as written.
+    if (SameName(volume, "C:\\")) {
+        if (strcmp(written, "c:") == 0)
+            snprintf(volume, sizeof volume, "%s\\", written);
+        else if (AppDataWorkingFolder(out))
+            return;
+    }
+    snprintf(out, MAX_PATH, "%s%s\\", volume, kWorkingFolderName);
 }
 
 bool IsWorkingFolder(const char* path)
 {
-    char stored[MAX_PATH];
-    return StoredPath(path, stored) && WorkingFolderPlace(stored) == PlaceAt;
+    char truePath[MAX_PATH];
+    return TruePath(path, truePath) && WorkingFolderPlace(truePath) == PlaceAt;
 }
 
 bool InWorkingFolder(const char* path)
 {
-    char stored[MAX_PATH];
-    return StoredPath(path, stored) && WorkingFolderPlace(stored) != PlaceOutside;
+    char truePath[MAX_PATH];
+    return TruePath(path, truePath) && WorkingFolderPlace(truePath) != PlaceOutside;
 }
 
 bool IsRootWorkingFolder(const char* path, char* out)
 {
-    char stored[MAX_PATH];
-    if (!StoredPath(path, stored) || PlaceOf(stored, RootWorkingFolder(stored).c_str()) != PlaceAt)
+    char truePath[MAX_PATH], folder[MAX_PATH];
+    if (!TruePath(path, truePath) || !RootWorkingFolder(truePath, folder) || PlaceOf(truePath, folder) != PlaceAt)
         return false;
-    return JoinName(out, WithoutTrailingSeparators(stored).c_str(), "\\");
+    return JoinName(out, WithoutTrailingSeparators(truePath).c_str(), "\\");
 }
 
 BOOL DirectoryRemove(const char* path)

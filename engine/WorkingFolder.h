@@ -15,24 +15,26 @@ extern char WorkingFolderPath[260];
 // The name of every working folder.
 extern const char kWorkingFolderName[];
 
-// The working folder for the item at path into out (260 bytes): "Shredder" at
-// the root of the item's volume (its drive, or its network share), however
-// the path spells them; for drive "C:" (written so) the one in the APPDATA
-// folder instead, as the file system stores that folder, when it lies on C:'s
-// volume, so that the move of a file into it is a rename. The path is split
+// The working folder for the item at path into out (260 bytes): "Shredder"
+// at the root of the volume that truly holds the item (TruePath: through a
+// link, the volume it leads to; "C:\mnt\Shredder\" for a volume mounted in
+// the folder C:\mnt; a network share's root), so that the move of a file into
+// it is a rename. On drive C:'s volume, the one in the APPDATA folder instead,
+// named where that folder truly lies, while it is a folder on C:'s volume;
+// a path that writes the drive "c:" works at "c:\Shredder\". The path is split
 // into the shared split buffers.
 void WorkingFolderOf(const char* path, char* out);
-// Whether path, in any spelling (StoredPath), names one of the program's
-// working folders, or lies inside one: "Shredder" at the root of any volume
-// (drive C:'s, the lower-case letter's, among them) and drive C:'s in the
-// APPDATA folder while that lies on C:'s volume. Every run's jobs work in
-// these, whichever it is.
+// Whether path, in any spelling, or its true path through links and mounts,
+// names one of the program's working folders, or lies inside one: "Shredder"
+// at the root of any volume (drive C:'s, a volume's mounted in a folder, a
+// share's) and drive C:'s in the APPDATA folder while that truly lies on C:'s
+// volume. Every run's jobs work in these, whichever it is.
 bool IsWorkingFolder(const char* path);
 bool InWorkingFolder(const char* path);
-// Whether path, in any spelling, names the working folder at the root of its
-// volume; out (260 bytes) receives that folder's path as the file system
-// stores it, with its trailing backslash ("\\?\D:\SHREDDER" gives
-// "D:\Shredder\").
+// Whether path, in any spelling, names the working folder at the root of the
+// volume that truly holds it; out (260 bytes) receives that folder's true
+// path, with its trailing backslash ("\\?\D:\SHREDDER" gives "D:\Shredder\",
+// and so does a link to D:'s root followed by "\Shredder").
 bool IsRootWorkingFolder(const char* path, char* out);
 // Makes a folder of the job's own in the working folder for the item at path
 // (made too when missing) and sets TargPath to it. The job holds it open

@@ -74,10 +74,7 @@ TEST_P(NamesTest, OnlyWhatWasTypedAndHasAnExactNameIsShreddedAndTheRunEnds)
     DWORD status = program.WaitForExit(60000);
     EXPECT_NE(status, static_cast<DWORD>(STILL_ACTIVE)) << "the run did not end within a minute";
 
-    DriveContent expected;
-    for (const auto& entry : before)
-        if (!Goes(entry.first, c.gone))
-            expected.insert(entry);
+    DriveContent expected = Without(before, c.gone);
     EXPECT_EQ(Differences(expected, ContentBelow("D:")), "");
     // The activity log names what was shredded as it is named, in UTF-8,
     // and nothing else.

@@ -15,13 +15,10 @@ using namespace e2e;
 
 namespace {
 
-// The three places a run may reach, each with the key that names it in the
-// tables: the test drive D:, the test's own folder on C: ("T", whose
-// AppData\Roaming is APPDATA for the runs, so that drive C:'s working folder
-// lies in it), and C:'s working folder at the root, that of the lower-case
-// letter.
-const char kCRoot[] = "C:\\Shredder";
-
+// The test's own folder on C:, the place "T" of the tables (DAndTestFolder),
+// whose AppData\Roaming is APPDATA for the runs, so that drive C:'s working
+// folder lies in it. C:'s working folder at the root is that of the
+// lower-case letter.
 std::string TestRoot()
 {
     static const std::string root = TestFolder("e2e-ownfolders");
@@ -50,17 +47,7 @@ std::string AppData()
 // Every entry of the three places, by its key and path below them.
 DriveContent Everything()
 {
-    DriveContent all;
-    for (const auto& entry : ContentBelow("D:"))
-        all["D:\\" + entry.first] = entry.second;
-    for (const auto& entry : ContentBelow(TestRoot()))
-        all["T\\" + entry.first] = entry.second;
-    if (Exists(kCRoot)) {
-        all[kCRoot] = "<folder>";
-        for (const auto& entry : ContentBelow(kCRoot))
-            all[std::string(kCRoot) + "\\" + entry.first] = entry.second;
-    }
-    return all;
+    return DAndTestFolder(TestRoot());
 }
 
 // What users keep, and what runs that were ended in the middle of a job left
@@ -166,58 +153,17 @@ void PrintTo(const SpellingCase& c, std::ostream* out)
     *out << c.name;
 }
 
-std::string Replaced(std::string text, const std::string& what, const std::string& with)
-{
-    for (std::string::size_type at = text.find(what); at != std::string::npos; at = text.find(what, at + with.size()))
-        text.replace(at, what.size(), with);
-    return text;
-}
-
 // D: and the test's folder on C: emptied and arranged, and APPDATA of the
-// runs in that folder; C:'s root working folder made for the test and
-// removed after it.
-class OwnFoldersTest : public DriveTest {
+// runs in that folder.
+class OwnFoldersTest : public CFolderTest {
 protected:
+    OwnFoldersTest() : CFolderTest(TestRoot()) {}
     void SetUp() override
     {
-        DriveTest::SetUp();
-        ASSERT_EQ(TestRoot().compare(0, 3, "C:\\"), 0) << TestRoot();
-        // Drive C: is the test prefix's own: a run ended by a timeout may
-        // have left its root working folder.
-        RemoveTreeFromLinux(kCRoot);
-        EmptyFolder(TestRoot());
-        previousAppData = Environment("APPDATA");
+        CFolderTest::SetUp();
         ::SetEnvironmentVariableA("APPDATA", AppData().c_str());
     }
-    void TearDown() override
-    {
-        ::SetEnvironmentVariableA("APPDATA", previousAppData.c_str());
-        // A run that nested folders past MAX_PATH left what only Linux removes.
-        RemoveTreeFromLinux(kCRoot);
-        RemoveTreeFromLinux(TestRoot());
-        DriveTest::TearDown();
-    }
-
-    std::string previousAppData;
 };
-
-// The exit status of a run that shows no box but the one expected, which is
-// answered with OK; STILL_ACTIVE, with a failure for each window it waits on,
-// when it does not end by itself.
-DWORD RunToItsEnd(Vantrel& program, const char* box, DWORD timeoutMs = 60000)
-{
-    if (box != nullptr) {
-        EXPECT_NE(program.AnswerBox(box, IDOK), "") << "no box " << box;
-        WaitUntil([&] {
-            std::vector<std::string> windows = program.OtherWindows();
-            return std::find(windows.begin(), windows.end(), box) == windows.end();
-        });
-    }
-    WaitUntil([&] { return program.WaitForExit(0) != STILL_ACTIVE || !program.OtherWindows().empty(); }, timeoutMs);
-    for (const std::string& title : program.OtherWindows())
-        ADD_FAILURE() << "the run waits on its window \"" << title << "\"";
-    return program.WaitForExit(0);
-}
 
 class OwnFolderSpellingsTest : public OwnFoldersTest, public testing::WithParamInterface<SpellingCase> {};
 
@@ -236,10 +182,7 @@ TEST_P(OwnFolderSpellingsTest, EverySpellingGetsWhatThePlainSpellingGets)
     ASSERT_NE(program.MainWindow(), nullptr);
     EXPECT_EQ(RunToItsEnd(program, c.box), c.status);
 
-    DriveContent expected;
-    for (const auto& entry : before)
-        if (!Goes(entry.first, c.gone))
-            expected.insert(entry);
+    DriveContent expected = Without(before, c.gone);
     EXPECT_EQ(Differences(expected, Everything()), "");
 }
 

@@ -139,10 +139,7 @@ TEST_P(TypedPathsTest, WhatIsTypedIsShreddedAsTheFolderItNamesOrRefusedWithAnErr
         EXPECT_EQ(program.WaitForExit(30000), c.status);
     }
 
-    DriveContent expected;
-    for (const auto& entry : before)
-        if (!Goes(entry.first, c.gone))
-            expected.insert(entry);
+    DriveContent expected = Without(before, c.gone);
     EXPECT_EQ(Differences(expected, ContentBelow("D:")), "");
     if (!c.error.empty())
         return;

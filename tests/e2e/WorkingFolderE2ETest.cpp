@@ -265,10 +265,8 @@ TEST_F(WorkingFolderE2ETest, DriveCsJobsWorkWhereTheirFilesCanBeRenamedIntoTheWo
     // What the test's folder ("T") and C:\Shredder ("C") hold.
     auto placesOnC = [&] {
         DriveContent all;
-        for (const auto& entry : ContentBelow(folder))
-            all["T\\" + entry.first] = entry.second;
-        for (const auto& entry : ContentBelow(cRoot))
-            all["C\\" + entry.first] = entry.second;
+        AddContentBelow(all, "T", folder);
+        AddContentBelow(all, "C", cRoot);
         return all;
     };
     struct Case {
@@ -329,10 +327,7 @@ TEST_F(WorkingFolderE2ETest, DriveCsJobsWorkWhereTheirFilesCanBeRenamedIntoTheWo
         ::SetEnvironmentVariableA("APPDATA", previousAppData.c_str());
         EXPECT_EQ(status, 0u);
         EXPECT_EQ(Differences(driveD, ContentBelow("D:")), "");
-        DriveContent expected;
-        for (const auto& entry : before)
-            if (!Goes(entry.first, gone))
-                expected.insert(entry);
+        DriveContent expected = Without(before, gone);
         EXPECT_EQ(Differences(expected, placesOnC()), "");
     }
     EmptyFolder(folder);

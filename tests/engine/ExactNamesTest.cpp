@@ -268,10 +268,7 @@ TEST_P(ExactNamesTest, OnlyWhatWasAskedForAndHasAnExactNameIsShredded)
         for (const std::string& path : named)
             EXPECT_FALSE(HasPart(path, name)) << path << " names " << name;
 
-    DriveContent expected;
-    for (const auto& entry : before)
-        if (!Goes(entry.first, c.gone))
-            expected.insert(entry);
+    DriveContent expected = Without(before, c.gone);
     DriveContent after = ContentBelow("D:");
     after.erase("Shredder");  // the working folder, when it holds nothing
     if (expected.count("Shredder") != 0)

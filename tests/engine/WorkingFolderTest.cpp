@@ -82,9 +82,10 @@ TEST_F(WorkingFolderTest, TheWorkingFolderLiesOnTheItemsDrive)
 }
 
 // A file of drive C: can be renamed into the APPDATA folder only when that
-// lies on C:'s volume: there, however APPDATA spells it, C:'s working folder
-// is in it, named as the file system stores it; anywhere else (another
-// drive, a share) drive C: works at its root.
+// is a folder that truly lies on C:'s volume: there, however APPDATA spells
+// it and whatever link leads to it, C:'s working folder is in it, named where
+// it truly lies; anywhere else (another drive, a share, no folder at all)
+// drive C: works at its root.
 TEST_F(WorkingFolderTest, DriveCWorksInAppDataOnlyWhereAppDataLiesOnItsVolume)
 {
     const std::string roaming = TestFolder("workingfolder-roaming");
@@ -95,6 +96,9 @@ TEST_F(WorkingFolderTest, DriveCWorksInAppDataOnlyWhereAppDataLiesOnItsVolume)
     std::string lower = roaming;
     ::CharLowerBuffA(&lower[0], static_cast<DWORD>(lower.size()));
     MakeFolder("D:\\Roaming");
+    WriteWholeFile(roaming + "-file", "no folder");
+    ASSERT_TRUE(MakeLink("D:\\to-roaming", roaming));
+    ASSERT_TRUE(MakeLink(roaming + "-to-d", "D:\\Roaming"));
     const std::string inAppData = roaming + "\\Shredder\\";
     const std::string atTheRoot = "C:\\Shredder\\";
     const struct {
@@ -108,7 +112,9 @@ TEST_F(WorkingFolderTest, DriveCWorksInAppDataOnlyWhereAppDataLiesOnItsVolume)
         {roaming + "\\sub\\..", inAppData},
         {"\\\\?\\" + roaming + "\\sub\\..\\.", inAppData},
         {shortName, inAppData},
-        {lower, "c:" + inAppData.substr(2)},
+        {lower, inAppData},
+        {"D:\\to-roaming", inAppData},
+        {"d:\\TO-ROAMING\\", inAppData},
         {"C:\\", atTheRoot},
         {"D:\\Roaming", atTheRoot},
         {"d:\\roaming\\", atTheRoot},
@@ -116,8 +122,12 @@ TEST_F(WorkingFolderTest, DriveCWorksInAppDataOnlyWhereAppDataLiesOnItsVolume)
         {"D:\\Roaming\\..\\Roaming", atTheRoot},
         {"\\\\vantrel-server\\share", atTheRoot},
         {"\\\\?\\UNC\\vantrel-server\\share\\", atTheRoot},
-        // A drive that does not exist.
+        // A drive that does not exist, a folder that does not, a file, and a
+        // link from C: to another drive.
         {"Q:\\Roaming", atTheRoot},
+        {roaming + "\\missing", atTheRoot},
+        {roaming + "-file", atTheRoot},
+        {roaming + "-to-d", atTheRoot},
     };
     for (const auto& c : cases) {
         SetAppData(c.appData);
@@ -129,6 +139,8 @@ TEST_F(WorkingFolderTest, DriveCWorksInAppDataOnlyWhereAppDataLiesOnItsVolume)
         EXPECT_FALSE(IsWorkingFolder("D:\\Roaming\\Shredder")) << c.appData;
         EXPECT_TRUE(IsWorkingFolder("C:\\Shredder")) << c.appData;
     }
+    EXPECT_TRUE(RemoveLinkFromLinux(roaming + "-to-d"));
+    ::DeleteFileA((roaming + "-file").c_str());
 }
 
 // The working folder is on the item's own volume however its path is spelt:

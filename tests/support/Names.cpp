@@ -49,6 +49,14 @@ void Collect(const std::wstring& root, const std::wstring& below, DriveContent& 
                                       : "<" + std::to_string(found.nFileSizeLow) + " bytes>";
             continue;
         }
+        // A link to a folder (a mount point among them) is an entry of its
+        // own: what it leads to is listed where it lies, and a link to a
+        // folder above it would never end.
+        if ((found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0 &&
+            (found.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0) {
+            content[Utf8(path)] = "<link>";
+            continue;
+        }
         if ((found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
             content[Utf8(path)] = "<folder>";
             Collect(root, path + L"\\", content);
@@ -126,12 +134,27 @@ DriveContent ContentBelow(const std::string& root)
     return content;
 }
 
+void AddContentBelow(DriveContent& all, const std::string& key, const std::string& root)
+{
+    for (const auto& entry : ContentBelow(root))
+        all[key + "\\" + entry.first] = entry.second;
+}
+
 bool Goes(const std::string& path, const std::set<std::string>& gone)
 {
     for (const std::string& top : gone)
         if (path == top || path.rfind(top + "\\", 0) == 0)
             return true;
     return false;
+}
+
+DriveContent Without(const DriveContent& before, const std::set<std::string>& gone)
+{
+    DriveContent left;
+    for (const auto& entry : before)
+        if (!Goes(entry.first, gone))
+            left.insert(entry);
+    return left;
 }
 
 std::string Differences(const DriveContent& before, const DriveContent& after)

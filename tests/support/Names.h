@@ -24,7 +24,8 @@ void MakeFolderW(const std::string& path);
 void WriteFileW(const std::string& path, const std::string& bytes);
 
 // Every folder and file below root (root's own name excluded, its marker
-// included): the path below root, then "<folder>" or the file's bytes. Read
+// included): the path below root, then "<folder>", "<link>" for a link to a
+// folder (not followed), or the file's bytes. Read
 // as they stand too, so that a name kept for a device is read as a file.
 using DriveContent = std::map<std::string, std::string>;
 DriveContent ContentBelow(const std::string& root);
@@ -32,9 +33,15 @@ DriveContent ContentBelow(const std::string& root);
 // "there: " for an entry that after holds and before does not), "" when
 // nothing.
 std::string Differences(const DriveContent& before, const DriveContent& after);
+// The same into all, each entry's path below root behind key and a
+// backslash: several places in one map.
+void AddContentBelow(DriveContent& all, const std::string& key, const std::string& root);
 // The path (below a root, as ContentBelow gives it) is one of gone or inside
 // one of them.
 bool Goes(const std::string& path, const std::set<std::string>& gone);
+// What before holds but for the entries that go (Goes): what a run that
+// shreds them should leave.
+DriveContent Without(const DriveContent& before, const std::set<std::string>& gone);
 
 // A file (with bytes) or a folder (without) named name in folder, made from
 // Linux: the name may hold what no Windows name can (':', '\\').
