@@ -2,6 +2,7 @@
 #include <commctrl.h>
 #include <tlhelp32.h>
 #include <winternl.h>
+#include <cstdio>
 #include <cstring>
 #include "Fixture.h"
 #include "Names.h"
@@ -182,9 +183,14 @@ Vantrel::Vantrel(const std::string& commandLine)
     STARTUPINFOW startup = {};
     startup.cb = sizeof startup;
     PROCESS_INFORMATION started = {};
+    // A start that fails says why in the test's output: the test then sees a
+    // program that never ran (no window, STILL_ACTIVE).
     if (!::CreateProcessW(program.c_str(), &line[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
-                          &started))
+                          &started)) {
+        fprintf(stderr, "Vantrel.exe %s: not started (error %lu)\n", commandLine.c_str(),
+                static_cast<unsigned long>(::GetLastError()));
         return;
+    }
     ::CloseHandle(started.hThread);
     process_ = started.hProcess;
     pid_ = started.dwProcessId;
